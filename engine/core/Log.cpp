@@ -35,9 +35,13 @@ void Log::Write(LogLevel level, std::string text) {
   for (LogCapture* capture : Captures()) capture->_lines.push_back({level, text});
 }
 
-void Log::SetEcho(bool echo) { Echo() = echo; }
+void Log::SetEcho(bool echo) {
+  Echo() = echo;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+  Captures().push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& captures = Captures();

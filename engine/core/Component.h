@@ -1,0 +1,91 @@
+#pragma once
+// A behaviour attached to a GameObject. Game classes derive from Component and override the hooks they need.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class FieldVisitor;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return _gameObject; }
+  Transform* transform() const;
+  Scene& scene() const;
+  const std::string& name() const;
+
+  // A disabled component gets no Update or LateUpdate; its routines keep running (only deactivating the
+  // object stops them).
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const { return _onEnableCalled; }
+
+  // --- Lifecycle hooks (all called on the main thread, by the Scene) ---
+  // Once, when the object first becomes active in the hierarchy: during Instantiate or AddComponent, after
+  // every component of the new objects exists and template references are resolved. Time is the frame's.
+  virtual void Awake() {}
+  // Each time the component becomes enabled and active in the hierarchy; right after Awake the first time.
+  virtual void OnEnable() {}
+  // Once, at the start of the first frame step in which the component is active and enabled, before its
+  // first Update. Objects created during a frame start on the next frame.
+  virtual void Start() {}
+  // Every frame, in creation order. Time::deltaTime() is this frame's step in game seconds.
+  virtual void Update() {}
+  // Every frame after routines, tweens, animators and navigation have advanced.
+  virtual void LateUpdate() {}
+  // When the component stops being enabled and active: deactivation, disabling, or before OnDestroy.
+  virtual void OnDisable() {}
+  // Once, when the component or its object is torn down (end of frame, or at once for DestroyImmediate).
+  virtual void OnDestroy() {}
+  // When the application loses (true) or regains (false) focus.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  // Declares the serialised fields (templates, state dump). Derived classes call their base first.
+  virtual void Fields(FieldVisitor& /*visitor*/) {}
+  // The registered type name ("SpriteRenderer"), used by templates and the state dump.
+  virtual const char* TypeName() const { return "Component"; }
+
+  // --- Routines and delayed calls ---
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+  template <typename T>
+  void Invoke(void (T::*method)(), float delaySeconds) {
+    ScheduleInvoke(static_cast<void (Component::*)()>(method), delaySeconds);
+  }
+  template <typename T>
+  void CancelInvoke(void (T::*method)()) {
+    CancelScheduledInvoke(static_cast<void (Component::*)()>(method));
+  }
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class RoutineScheduler;
+  void ScheduleInvoke(void (Component::*method)(), float delaySeconds);
+  void CancelScheduledInvoke(void (Component::*method)());
+
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _onEnableCalled = false;
+  bool _destroyQueued = false;
+  bool _destroyed = false;        // OnDestroy has run
+  size_t _sceneIndex = SIZE_MAX;  // position in the scene's update list
+  int _routineCount = 0;          // live routines it owns (skips the scheduler's scan when 0)
+};
+
+}  // namespace engine

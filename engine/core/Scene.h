@@ -1,0 +1,179 @@
+#pragma once
+// The scene owns every GameObject and runs the frame.
+//
+// One Tick(deltaTime) is one frame, always in this order:
+//   1. Time advances (time, deltaTime, frameCount; realtimeSinceStartup follows the wall clock).
+//   2. Input systems run: the EventSystem turns this frame's input into pointer events.
+//   3. Start for components that have not started yet; then Update of every active, enabled component, in
+//      creation order. Objects created during this step get their first Start and Update next frame.
+//   4. Routines resume (one-frame waits, game-time and wall-clock waits that are over, awaited routines that
+//      have finished, predicates that now hold); then delayed Invoke calls that are due run.
+//   5. Advancing systems run in their order: tweens, animators, the navigation crowd.
+//   6. LateUpdate of every active, enabled component.
+//   7. Rendering systems run (headless runs attach none).
+//   8. Routines waiting for the end of the frame resume.
+//   9. Delayed destructions that are due are queued; every queued object or component is torn down
+//      (OnDisable, OnDestroy) and removed, and Refs to it read as false from here on.
+// A frame recorder (SetFrameObserver) sees each step begin, which the tests use to check this order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+enum class FramePhase { Input, Advance, Render };
+
+// A per-scene service that the frame drives (event system, tweens, animators, navigation, a renderer).
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual FramePhase Phase() const = 0;
+  virtual int Order() const { return 0; }  // lower runs first within a phase
+  virtual void Run(Scene& scene) = 0;
+};
+
+enum class FrameStep { Time, Input, Update, Routines, Advance, LateUpdate, Render, EndOfFrame, Teardown };
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene game code reaches through static calls: the most recently created one that still lives.
+  static Scene& Current();
+  static bool HasCurrent();
+
+  void Tick(float deltaTime);
+
+  // --- Objects ---
+  // A new, active object with only a Transform.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Template builders create a tree first and wake it as a whole (Awake sees resolved references).
+  GameObject* CreateUnderConstruction(std::string name, Transform* parent);
+  void FinishConstruction(GameObject& root);
+
+  void Destroy(GameObject* object, float delaySeconds = 0);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+
+  GameObject* Find(std::string_view nameOrPath) const;  // active objects only; "/A/B" or "A/B" is a path
+  GameObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Fills `out` (cleared first) with the active objects carrying the tag; no allocation once `out` has room.
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* component : _components) {
+      if (component == nullptr) continue;
+      if (!includeInactive && !component->gameObject()->activeInHierarchy()) continue;
+      if (auto* match = dynamic_cast<T*>(component)) return match;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (Component* component : _components) {
+      if (component == nullptr) continue;
+      if (!includeInactive && !component->gameObject()->activeInHierarchy()) continue;
+      if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
+    }
+    return found;
+  }
+
+  const std::vector<Transform*>& roots() const { return _roots; }
+  size_t ObjectCount() const { return _objectCount; }
+  // Calls `visit` for every object, roots first then depth first in sibling order.
+  void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+  // --- Services ---
+  RoutineScheduler& routines() { return _routines; }
+  template <typename T>
+  T& GetSystem() {
+    auto found = _systemsByType.find(typeid(T));
+    if (found != _systemsByType.end()) return static_cast<T&>(*found->second);
+    auto system = std::make_unique<T>();
+    T& raw = *system;
+    AddSystem(std::move(system), typeid(T));
+    return raw;
+  }
+  template <typename T>
+  T* FindSystem() const {
+    auto found = _systemsByType.find(typeid(T));
+    return found == _systemsByType.end() ? nullptr : static_cast<T*>(found->second);
+  }
+  void AddSystem(std::unique_ptr<SceneSystem> system, std::type_index type);
+  void RemoveSystem(std::type_index type);
+
+  // Sends OnApplicationPause to every component (focus lost: true, regained: false).
+  void SetApplicationPaused(bool paused);
+  void SetFrameObserver(std::function<void(FrameStep)> observer) { _observer = std::move(observer); }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  void Register(GameObject& object);
+  void RegisterComponent(Component& component) {
+    component._sceneIndex = _components.size();
+    _components.push_back(&component);
+  }
+  void QueueStart(Component& component) { _pendingStart.push_back(&component); }
+  void IndexTag(GameObject& object);
+  void UnindexTag(GameObject& object);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunSystems(FramePhase phase);
+  void RunTeardown();
+  void QueueDueDelayedDestroys();
+  void TearDown(GameObject& object);
+  void TearDownComponent(Component& component);
+  void SendDestroy(GameObject& object);
+  void Unlink(GameObject& object);
+  void CompactComponents();
+  void Mark(FrameStep step) {
+    if (_observer) _observer(step);
+  }
+
+  std::vector<std::unique_ptr<GameObject>> _objects;  // unordered; each object knows its index
+  size_t _objectCount = 0;
+  std::vector<Transform*> _roots;       // root sibling order
+  std::vector<Component*> _components;  // creation order; null where removed
+  std::vector<Ref<Component>> _pendingStart;
+  std::vector<Ref<Component>> _startBatch;
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> _tagIndex;
+  std::vector<Ref<GameObject>> _destroyQueue;
+  std::vector<Ref<Component>> _componentDestroyQueue;
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> _delayedDestroys;
+  bool _componentsRemoved = false;
+
+  RoutineScheduler _routines;
+  std::vector<SceneSystem*> _systems;  // sorted by phase and order
+  std::unordered_map<std::type_index, SceneSystem*> _systemsByType;
+  std::vector<std::unique_ptr<SceneSystem>> _ownedSystems;
+  std::function<void(FrameStep)> _observer;
+  Scene* _previousCurrent = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/Time.h"
+
+#include <chrono>
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point& Origin() {
+  static Clock::time_point origin = Clock::now();
+  return origin;
+}
+std::function<double()>& TestClock() {
+  static std::function<double()> clock;
+  return clock;
+}
+
+}  // namespace
+
+double Time::realtimeAsDouble() {
+  if (TestClock()) return TestClock()();
+  return std::chrono::duration<double>(Clock::now() - Origin()).count();
+}
+
+float Time::realtimeSinceStartup() {
+  return static_cast<float>(realtimeAsDouble());
+}
+
+void Time::Reset() {
+  _time = 0;
+  _deltaTime = 0;
+  _frameCount = 0;
+  Origin() = Clock::now();
+}
+
+void Time::Advance(float deltaTime) {
+  _deltaTime = deltaTime;
+  _time += deltaTime;
+  ++_frameCount;
+}
+
+void Time::SetRealtimeClock(std::function<double()> clock) {
+  TestClock() = std::move(clock);
+}
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Affine2D Affine2D::operator*(const Affine2D& o) const {
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine2D Affine2D::Inverse() const {
+  const float det = a * d - b * c;
+  if (std::abs(det) < 1e-12f) return {};  // a zero scale: nothing sensible to map back to
+  const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+Affine2D Affine2D::Trs(Vec2 translation, float degrees, Vec2 scale) {
+  const float radians = degrees * Mathf::Deg2Rad;
+  const float cs = std::cos(radians), sn = std::sin(radians);
+  return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
+}
+
+void Transform::Fields(FieldVisitor& visitor) {
+  Vec3 position = _localPosition, rotation = _localEuler, scale = _localScale;
+  visitor.Field("position", position);
+  visitor.Field("rotation", rotation);
+  visitor.Field("scale", scale);
+  if (position != _localPosition) SetLocalPosition(position);
+  if (rotation != _localEuler) SetLocalEulerAngles(rotation);
+  if (scale != _localScale) SetLocalScale(scale);
+}
+
+void Transform::SetLocalPosition(Vec3 position) {
+  _localPosition = position;
+  NotifyChanged();
+}
+
+Affine2D Transform::LocalMatrix() const {
+  return Affine2D::Trs(_localPosition.xy(), _localEuler.z, {_localScale.x, _localScale.y});
+}
+
+Affine2D Transform::LocalToWorld() const {
+  Affine2D world = LocalMatrix();
+  for (const Transform* at = _parent; at != nullptr; at = at->_parent) world = at->LocalMatrix() * world;
+  return world;
+}
+
+Vec3 Transform::position() const {
+  float z = _localPosition.z;
+  for (const Transform* at = _parent; at != nullptr; at = at->_parent) z += at->_localPosition.z;
+  const Vec2 origin =
+      _parent ? _parent->LocalToWorld().Apply(LocalMatrix().Apply({0, 0})) : LocalMatrix().Apply({0, 0});
+  return {origin.x, origin.y, z};
+}
+
+void Transform::SetPosition(Vec3 position) {
+  if (_parent == nullptr) {
+    // A rect transform's local matrix may add an anchor offset; move by the difference.
+    const Vec3 current = this->position();
+    SetLocalPosition(_localPosition + (position - current));
+    return;
+  }
+  const Vec3 current = this->position();
+  const Affine2D parentToWorld = _parent->LocalToWorld();
+  const Vec2 delta = parentToWorld.Inverse().ApplyVector((position - current).xy());
+  SetLocalPosition(
+      {_localPosition.x + delta.x, _localPosition.y + delta.y, _localPosition.z + position.z - current.z});
+}
+
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  _localEuler = degrees;
+  NotifyChanged();
+}
+
+Vec3 Transform::eulerAngles() const {
+  Vec3 total = _localEuler;
+  for (const Transform* at = _parent; at != nullptr; at = at->_parent) total.z += at->_localEuler.z;
+  return total;
+}
+
+void Transform::SetEulerAngles(Vec3 degrees) {
+  const float parentZ = _parent ? _parent->eulerAngles().z : 0.0f;
+  SetLocalEulerAngles({degrees.x, degrees.y, degrees.z - parentZ});
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  _localScale = scale;
+  NotifyChanged();
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 total = _localScale;
+  for (const Transform* at = _parent; at != nullptr; at = at->_parent)
+    total = Vec3::Scale(total, at->_localScale);
+  return total;
+}
+
+Vec3 Transform::right() const {
+  return Vec3(LocalToWorld().ApplyVector({1, 0}).Normalized());
+}
+
+Vec3 Transform::up() const {
+  return Vec3(LocalToWorld().ApplyVector({0, 1}).Normalized());
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  const Vec2 p = LocalToWorld().Apply(local.xy());
+  return {p.x, p.y, position().z + local.z};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Vec2 p = WorldToLocal().Apply(world.xy());
+  return {p.x, p.y, world.z - position().z};
+}
+
+Vec3 Transform::TransformVector(Vec3 local) const {
+  const Vec2 v = LocalToWorld().ApplyVector(local.xy());
+  return {v.x, v.y, local.z};
+}
+
+std::vector<Transform*>& Transform::SiblingList() const {
+  return _parent ? _parent->_children : gameObject()->scene()._roots;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  if (parent != nullptr && parent->IsChildOf(this)) return;  // would make a cycle
+  const Vec3 worldPosition = position();
+  const Vec3 worldEuler = eulerAngles();
+  const Vec3 worldScale = lossyScale();
+
+  auto& oldSiblings = SiblingList();
+  oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
+  _parent = parent;
+  SiblingList().push_back(this);
+
+  if (worldPositionStays) {
+    const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::One();
+    auto divide = [](float v, float by) { return by == 0 ? v : v / by; };
+    _localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)};
+    SetEulerAngles(worldEuler);
+    SetPosition(worldPosition);
+  }
+  NotifyChanged();
+  GameObject* object = gameObject();
+  if (!object->_underConstruction)
+    object->RefreshActivation(parent == nullptr || parent->gameObject()->activeInHierarchy());
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = SiblingList();
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& siblings = SiblingList();
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
+
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at != nullptr) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (const Transform* child : at->_children) {
+      if (child->gameObject()->name == part) {
+        next = child;
+        break;
+      }
+    }
+    at = next;
+  }
+  return const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* at = this; at != nullptr; at = at->_parent) {
+    if (at == ancestor) return true;
+  }
+  return false;
+}
+
+void Transform::NotifyChanged() {
+  OnTransformChanged();
+  for (Transform* child : _children) child->NotifyChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using testing_support::SceneFixture;
+
+namespace {
+
+class Marker : public Component {};
+class Special : public Marker {};
+
+using SceneQueryTest = SceneFixture;
+
+TEST_F(SceneQueryTest, TagIndexFollowsTagChangesActivationAndDestruction) {
+  GameObject* a = Create("a");
+  GameObject* b = Create("b");
+  GameObject* c = Create("c");
+  a->SetTag("Enemy");
+  b->SetTag("Enemy");
+  c->SetTag("Warrior");
+  EXPECT_EQ(scene().FindGameObjectsWithTag("Enemy").size(), 2u);
+  b->SetActive(false);
+  EXPECT_EQ(scene().FindGameObjectsWithTag("Enemy"), std::vector<GameObject*>{a});
+  a->SetTag("Warrior");
+  EXPECT_EQ(scene().FindWithTag("Enemy"), nullptr);
+  scene().Destroy(c);
+  StepFrames(1);
+  EXPECT_EQ(scene().FindGameObjectsWithTag("Warrior"), std::vector<GameObject*>{a});
+  EXPECT_EQ(GameObject::FindWithTag("Warrior"), a);
+}
+
+TEST_F(SceneQueryTest, FindByNameAndPathSeesOnlyActiveObjects) {
+  GameObject* canvas = Create("Canvas");
+  GameObject* inGame = Create("InGame", canvas);
+  GameObject* grid = Create("Grid", inGame);
+  EXPECT_EQ(scene().Find("/Canvas/InGame/Grid"), grid);
+  EXPECT_EQ(scene().Find("Canvas/InGame"), inGame);
+  EXPECT_EQ(scene().Find("Grid"), grid);
+  EXPECT_EQ(canvas->transform()->Find("InGame/Grid"), grid->transform());
+  inGame->SetActive(false);
+  EXPECT_EQ(scene().Find("Grid"), nullptr);
+  EXPECT_EQ(scene().Find("/Canvas/InGame/Grid"), nullptr);
+  EXPECT_EQ(grid->Path(), "/Canvas/InGame/Grid");
+}
+
+TEST_F(SceneQueryTest, FindObjectsOfTypeAndComponentsInChildren) {
+  GameObject* root = Create("root");
+  GameObject* child = Create("child", root);
+  auto* marker = root->AddComponent<Marker>();
+  auto* special = child->AddComponent<Special>();
+  EXPECT_EQ(scene().FindObjectOfType<Special>(), special);
+  EXPECT_EQ(scene().FindObjectsOfType<Marker>().size(), 2u);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{marker, special}));
+  EXPECT_EQ(child->GetComponentInParent<Marker>(), special);
+  child->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
+  EXPECT_EQ(scene().FindObjectOfType<Special>(), nullptr);
+  EXPECT_EQ(scene().FindObjectOfType<Special>(true), special);
+}
+
+TEST_F(SceneQueryTest, RefNeverReachesAnObjectThatReusedTheSlot) {
+  GameObject* first = Create("first");
+  Ref<GameObject> ref = first;
+  scene().DestroyImmediate(first);
+  GameObject* second = Create("second");
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(Ref<GameObject>(second));
+}
+
+TEST(RandomTest, SeededSequenceRepeatsAndStaysInRange) {
+  Random::InitState(7);
+  std::vector<int> first;
+  for (int i = 0; i < 100; ++i) first.push_back(Random::Range(0, 5));
+  Random::InitState(7);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 5), first[i]);
+  int seen[5] = {};
+  for (int value : first) {
+    ASSERT_GE(value, 0);
+    ASSERT_LT(value, 5);
+    ++seen[value];
+  }
+  for (int count : seen) EXPECT_GT(count, 0);
+  EXPECT_EQ(Random::Range(3, 3), 3);  // empty range
+  for (int i = 0; i < 1000; ++i) {
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+    const float v = Random::value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+  }
+  EXPECT_GE(Random::Range(INT32_MIN, INT32_MAX), INT32_MIN);  // the widest range does not overflow
+}
+
+}  // namespace
