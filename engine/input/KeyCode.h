@@ -1,0 +1,71 @@
+#pragma once
+// The keys the game and the debug tools read. The window backend maps its own key codes onto these.
+#include <cstddef>
+
+namespace engine {
+
+enum class KeyCode {
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Escape,
+  Return,
+  Tab,
+  Backspace,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Count  // number of key codes, not a key
+};
+
+inline constexpr size_t kKeyCodeCount = static_cast<size_t>(KeyCode::Count);
+
+}  // namespace engine
