@@ -1,0 +1,37 @@
+#pragma once
+// A clickable control: a click on its object (or on a graphic below it that has no click handler of its
+// own) runs onClick, when the button and every canvas group above it are interactable.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+// The listeners of one event, run in the order they were added.
+class ClickEvent {
+ public:
+  void AddListener(std::function<void()> listener);
+  void RemoveAllListeners();
+  void Invoke();
+  int listenerCount() const { return static_cast<int>(_listeners.size()); }
+
+ private:
+  std::vector<std::function<void()>> _listeners;
+};
+
+class Button : public Component, public IPointerClickHandler {
+ public:
+  const char* TypeName() const override { return "Button"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  bool interactable = true;
+  ClickEvent onClick;
+
+  // The button's own flag and the canvas groups above it.
+  bool IsInteractable() const;
+  void OnPointerClick(PointerEventData& eventData) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/ScreenSpace.h"
+
+namespace engine {
+
+void Canvas::Fields(FieldVisitor& visitor) {
+  Component::Fields(visitor);
+  visitor.Field("referenceResolution", referenceResolution);
+}
+
+void Canvas::Awake() {
+  if (rectTransform() == nullptr) gameObject()->AddComponent<RectTransform>();
+}
+
+float Canvas::scaleFactor() const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  return std::min(Screen::width() / referenceResolution.x, Screen::height() / referenceResolution.y);
+}
+
+Rect Canvas::rootRect() const {
+  return {-referenceResolution.x * 0.5f, -referenceResolution.y * 0.5f, referenceResolution.x,
+          referenceResolution.y};
+}
+
+Affine2D Canvas::RootMatrix() const {
+  const Vec2 screenCentre{Screen::width() * 0.5f, Screen::height() * 0.5f};
+  const float scale = scaleFactor();
+  return ScreenSpace::ScreenToWorldMatrix() * Affine2D::Trs(screenCentre, 0, {scale, scale});
+}
+
+RectTransform* Canvas::rectTransform() const {
+  return dynamic_cast<RectTransform*>(transform());
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The root of a user-interface tree: maps a portrait reference resolution onto the screen.
+//
+// A canvas unit is one reference pixel. The canvas's rect is the reference resolution, centred on the
+// screen and scaled by scaleFactor into screen pixels; scaleFactor fits the whole reference area on the
+// screen (the smaller of the two axis ratios), so a screen of another shape shows bands beside or above it.
+// The canvas sits in the camera's view (ScreenSpace), so every element below it has a world position.
+// Put it on a root object; its RectTransform (added if missing) then ignores its own anchors, position,
+// rotation and scale. A canvas below another object lays out as a plain rectangle.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Canvas : public Component {
+ public:
+  const char* TypeName() const override { return "Canvas"; }
+  void Fields(FieldVisitor& visitor) override;
+  void Awake() override;
+
+  Vec2 referenceResolution{1080, 1920};  // canvas units
+
+  float scaleFactor() const;    // screen pixels per canvas unit
+  Rect rootRect() const;        // the reference area, in the canvas's own space (centre at the origin)
+  Affine2D RootMatrix() const;  // canvas units to world
+  RectTransform* rectTransform() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The one mapping between screen pixels (origin bottom-left, y up) and world units.
+//
+// Until a camera takes over, the view is centred on world (0, 0) at 100 pixels per world unit. A camera
+// installs its own mapping with SetMapping; everything that converts (canvas placement, pointer hit tests,
+// ScreenPointToLocalPointInRectangle) goes through here. The mapping must be affine (an orthographic view).
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class ScreenSpace {
+ public:
+  static constexpr float kPixelsPerUnit = 100;
+
+  using ToWorld = std::function<Vec3(Vec2 screenPoint)>;
+  using ToScreen = std::function<Vec2(Vec3 worldPoint)>;
+
+  static Vec3 ScreenToWorld(Vec2 screenPoint);
+  static Vec2 WorldToScreen(Vec3 worldPoint);
+  // Replaces the mapping; empty functions restore the default view.
+  static void SetMapping(ToWorld toWorld, ToScreen toScreen);
+
+  // ScreenToWorld as an affine map (sampled at three points), for placing a canvas in the view.
+  static Affine2D ScreenToWorldMatrix();
+};
+
+}  // namespace engine
