@@ -195,7 +195,9 @@ bool IsAtLeastOne(const FloatParts& parts) {
   if (firstDigit != std::string::npos) {
     magnitude = static_cast<std::int64_t>(parts.integerDigits.size() - firstDigit);
   } else {
-    magnitude = -static_cast<std::int64_t>(parts.fractionDigits.find_first_not_of('0'));
+    std::size_t firstFractionDigit = parts.fractionDigits.find_first_not_of('0');
+    if (firstFractionDigit == std::string_view::npos) return false;  // zero
+    magnitude = -static_cast<std::int64_t>(firstFractionDigit);
   }
   std::int64_t exponent = 0;
   for (char c : parts.exponentDigits)
