@@ -30,6 +30,8 @@ class StringUtilitiesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The operations keep the exact names the game's labels and tools call them by.
+// NOLINTBEGIN(readability-identifier-naming)
 class StringUtilities {
  public:
   StringUtilities() = delete;
@@ -82,5 +84,6 @@ class StringUtilities {
   // "-3.5" gives -35 (the point is a later mark and is dropped).
   static float extract_FLOAT_FromString(std::string_view str);
 };
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace BrindlewoodGames
