@@ -50,8 +50,9 @@ constexpr auto AllValues() {
 
 // The exact enumerator name; an empty view for a value outside the enumeration.
 template <typename T>
-constexpr std::string_view ToString(T value)
-  requires requires { EnumNames<T>::names; }
+constexpr std::string_view ToString(T value) requires requires {
+  EnumNames<T>::names;
+}
 {
   const auto index = static_cast<std::size_t>(value);
   return index < EnumNames<T>::names.size() ? EnumNames<T>::names[index] : std::string_view{};
@@ -59,8 +60,9 @@ constexpr std::string_view ToString(T value)
 
 // The value whose exact name (case-sensitive) is `name`, or nothing.
 template <typename T>
-constexpr std::optional<T> Parse(std::string_view name)
-  requires requires { EnumNames<T>::names; }
+constexpr std::optional<T> Parse(std::string_view name) requires requires {
+  EnumNames<T>::names;
+}
 {
   for (std::size_t i = 0; i < EnumNames<T>::names.size(); ++i) {
     if (EnumNames<T>::names[i] == name) return static_cast<T>(i);
