@@ -165,7 +165,8 @@ class ValidationRun {
                            prefix, count));
       }
     }
-    for (const std::string& key : expected) {
+    for (std::size_t n = 1; n <= count; ++n) {
+      const std::string key = prefix + std::to_string(n);
       if (!object.contains(key)) {
         Report(
             document, JoinPath(path, key),
@@ -196,7 +197,9 @@ class ValidationRun {
   static int MaxDifficultyLevel(const Json& general) {
     const Json* gameplay = Member(general, "Gameplay");
     const Json* level = gameplay ? Member(*gameplay, "MaxDifficultyLevel") : nullptr;
-    return level && level->is_number() ? static_cast<int>(level->get<double>()) : 0;
+    if (!level || !level->is_number()) return 0;
+    // Clamped first: converting a huge value to int is undefined, and each level is checked one by one.
+    return static_cast<int>(std::clamp(level->get<double>(), 0.0, 100.0));
   }
 
   void CheckGeneral(const Json& general) {
