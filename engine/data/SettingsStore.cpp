@@ -140,6 +140,9 @@ void SettingsStore::OpenWritable() {
   LoadValues();
   KeepGoodCopy();
   _state = State::Saving;
+  // SQLite quietly opens a file it may not write read-only; say so now rather than at the first write.
+  if (sqlite3_db_readonly(_db, "main") == 1)
+    StopSaving(fmt::format("{} is read-only", _databasePath.string()));
 }
 
 sqlite3* SettingsStore::OpenSoundFile() {
