@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/RecordingAnalytics.h"
@@ -31,6 +31,17 @@ void PlaySession(AnalyticsService& analytics) {
   analytics.MissionFailed({{"missionName", "line\nbreak \"quoted\" \xff\xfe"}});
 }
 
+// UTC ISO-8601 with milliseconds, "2025-01-31T18:04:05.123Z"; 'd' stands for a digit.
+bool IsUtcTime(const std::string& text) {
+  const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+  if (text.size() != shape.size()) return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(AnalyticsTest, JsonLinesWritesOneParsableLinePerEventAndAppendsAcrossSessions) {
@@ -41,12 +52,11 @@ TEST(AnalyticsTest, JsonLinesWritesOneParsableLinePerEventAndAppendsAcrossSessio
 
   const std::vector<std::string> lines = ReadLines(dir / "data/analytics.jsonl");
   ASSERT_EQ(lines.size(), 5u);
-  const std::regex utcTime(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
   std::vector<nlohmann::ordered_json> events;
   for (const std::string& line : lines) {
     events.push_back(nlohmann::ordered_json::parse(line));
     const auto& event = events.back();
-    EXPECT_TRUE(std::regex_match(event["time"].get<std::string>(), utcTime)) << line;
+    EXPECT_TRUE(IsUtcTime(event["time"].get<std::string>())) << line;
     EXPECT_EQ(event.begin().key(), "time");
   }
   EXPECT_EQ(events[0]["event"], "MissionStarted");
