@@ -1,7 +1,7 @@
 #include "engine/data/Resources.h"
 
 #include "engine/core/Log.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ class ResourcesTest : public ::testing::Test {
     Log::SetEcho(true);
   }
 
-  support::TempDir _dir;
+  testing_support::TempDirectory _dir;
 };
 
 struct PathCase {
