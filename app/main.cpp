@@ -1,11 +1,8 @@
-#include <CLI/CLI.hpp>
-
-#include <cstdio>
+#include "app/Application.h"
+#include "app/Options.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Satchel Siege"};
-  app.set_version_flag("--version", SATCHEL_VERSION);
-  CLI11_PARSE(app, argc, argv);
-  std::printf("Satchel Siege is not assembled yet: the engine is being built. Nothing to play.\n");
-  return 0;
+  Options options;
+  if (std::optional<int> exitCode = ParseOptions(argc, argv, options)) return *exitCode;
+  return RunApplication(options);
 }

@@ -1,0 +1,31 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  CLI::App app{"Satchel Siege: a merge-inventory auto-battler. Defend the tower."};
+  app.set_version_flag("--version", SATCHEL_VERSION);
+  app.add_flag("--headless", options.headless, "Run without a window at a fixed step of 1/60 s");
+  app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
+  app.add_option("--data-dir", options.dataDirectory, "Folder of the saved settings and analytics")
+      ->default_str("$XDG_DATA_HOME/satchel-siege");
+  app.add_option("--assets", options.assetsDirectory, "Folder of the game's assets")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--scene", options.scene, "Open this scene (a resource path such as Scenes/Sandbox)");
+  app.add_option("--dump-state", options.dumpStatePath,
+                 "At exit, write every object's path, active flag and fields, the settings and the analytics "
+                 "events as JSON");
+  app.add_flag("--validate-data", options.validateData,
+               "Check the game data documents, print each problem, exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error);
+  }
+  if (options.headless && options.frames == 0 && !options.validateData) {
+    std::fprintf(stderr, "--headless needs --frames N\n");
+    return 2;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The command line of satchel-siege.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  int frames = 0;  // 0: run until quit (headless runs need a count)
+  std::optional<uint64_t> seed;
+  std::string dataDirectory;    // empty: the default data directory
+  std::string assetsDirectory;  // empty: "assets" beside the executable
+  std::string scene;            // resource path, "Scenes/Sandbox"
+  std::string dumpStatePath;
+  bool validateData = false;
+};
+
+// Parses argv; returns an exit code when the program should stop at once (help, version, bad usage).
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);

@@ -1,0 +1,40 @@
+#include "engine/data/ComponentRegistry.h"
+
+#include <map>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
+  static std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
+  return factories;
+}
+
+}  // namespace
+
+void ComponentRegistry::Add(std::string name, Factory factory) {
+  Factories()[std::move(name)] = std::move(factory);
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+  auto found = Factories().find(name);
+  return found == Factories().end() ? nullptr : found->second();
+}
+
+bool ComponentRegistry::Has(std::string_view name) {
+  return Factories().find(name) != Factories().end();
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : Factories()) names.push_back(name);
+  return names;
+}
+
+void ComponentRegistry::RegisterEngineComponents() {
+  Register<Transform>("Transform");
+}
+
+}  // namespace engine

@@ -1,0 +1,401 @@
+#include "engine/data/SettingsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/data/SettingsFile.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+SettingsStore* currentStore = nullptr;
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+void WarnNotSaving(std::string_view reason) {
+  Log::Warning("Settings: progress is not being saved ({}); keeping values in memory", reason);
+}
+
+}  // namespace
+
+SettingsStore::BatchScope::BatchScope(SettingsStore& store) : _store(&store) {
+  _store->BeginBatch();
+}
+
+SettingsStore::BatchScope::~BatchScope() {
+  Commit();
+}
+
+void SettingsStore::BatchScope::Commit() {
+  if (!_store) return;
+  _store->EndBatch();
+  _store = nullptr;
+}
+
+SettingsStore::SettingsStore(fs::path dataDirectory, SettingsStoreOptions options)
+    : _directory(std::move(dataDirectory)), _databasePath(_directory / "settings.db"), _options(options) {
+  OpenFile();
+}
+
+SettingsStore::~SettingsStore() {
+  if (_transactionOpen) Execute("COMMIT");
+  Close();
+  if (_lockFd >= 0) ::close(_lockFd);  // releases the lock
+  if (currentStore == this) currentStore = nullptr;
+}
+
+fs::path SettingsStore::DefaultDataDirectory() {
+  // Relative values are ignored, as the XDG base directory rules ask.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "satchel-siege";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : ".";
+  }
+  return fs::path(home) / ".local" / "share" / "satchel-siege";
+}
+
+SettingsStore* SettingsStore::Current() {
+  return currentStore;
+}
+
+void SettingsStore::SetCurrent(SettingsStore* store) {
+  currentStore = store;
+}
+
+// ---- Opening -------------------------------------------------------------------------------------------
+
+void SettingsStore::OpenFile() {
+  std::error_code error;
+  fs::create_directories(_directory, error);
+  if (error) {
+    WarnNotSaving(fmt::format("cannot create {}: {}", _directory.string(), error.message()));
+    return;
+  }
+  if (AcquireLock()) {
+    OpenWritable();
+  } else {
+    LoadReadOnlyCopy();
+  }
+}
+
+// A second running copy of the game must not write to the same file, so writing needs this lock.
+bool SettingsStore::AcquireLock() {
+  const fs::path lockPath = _directory / "settings.lock";
+  _lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (_lockFd < 0) _lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (_lockFd < 0) {
+    WarnNotSaving(fmt::format("cannot open {}: {}", lockPath.string(), std::strerror(errno)));
+    return false;
+  }
+  if (::flock(_lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+  const int lockError = errno;
+  ::close(_lockFd);
+  _lockFd = -1;
+  WarnNotSaving(lockError == EWOULDBLOCK
+                    ? fmt::format("another copy of the game is using {}", _directory.string())
+                    : fmt::format("cannot lock {}: {}", lockPath.string(), std::strerror(lockError)));
+  return false;
+}
+
+// Without the lock the file belongs to someone else: read what it holds, and never rename or write it.
+void SettingsStore::LoadReadOnlyCopy() {
+  _state = State::ReadOnly;
+  if (!Exists(_databasePath)) return;
+  SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, SQLITE_OPEN_READONLY);
+  if (opened.verdict != SettingsFile::Verdict::Sound) {
+    Log::Warning("Settings: cannot read {} ({}); starting from defaults", _databasePath.string(),
+                 opened.problem);
+    return;
+  }
+  _db = opened.db;
+  LoadValues();
+  Close();
+}
+
+void SettingsStore::OpenWritable() {
+  _db = OpenSoundFile();
+  if (!_db) return;
+  if (!PrepareStatements()) {
+    WarnNotSaving(sqlite3_errmsg(_db));
+    Close();
+    return;
+  }
+  LoadValues();
+  KeepGoodCopy();
+  _state = State::Saving;
+  // SQLite quietly opens a file it may not write read-only; say so now rather than at the first write.
+  if (sqlite3_db_readonly(_db, "main") == 1)
+    StopSaving(fmt::format("{} is read-only", _databasePath.string()));
+}
+
+sqlite3* SettingsStore::OpenSoundFile() {
+  const int flags = _options.openDatabaseReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (Exists(_databasePath)) {
+    SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, flags);
+    if (opened.verdict == SettingsFile::Verdict::Sound) return opened.db;
+    if (opened.verdict == SettingsFile::Verdict::Unavailable) {
+      WarnNotSaving(fmt::format("cannot read {}: {}", _databasePath.string(), opened.problem));
+      return nullptr;
+    }
+    if (!ReplaceDamaged(opened.problem)) return nullptr;
+  } else if (Exists(SettingsFile::JournalOf(_databasePath))) {
+    // A journal without its file would be played back into the new one.
+    if (!SettingsFile::SetAside(_databasePath)) {
+      WarnNotSaving("cannot move an old journal out of the way");
+      return nullptr;
+    }
+  }
+  if (!Exists(_databasePath) && !SettingsFile::CreateFresh(_databasePath)) {
+    WarnNotSaving(fmt::format("cannot create {}", _databasePath.string()));
+    return nullptr;
+  }
+  SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, flags);
+  if (opened.verdict == SettingsFile::Verdict::Sound) return opened.db;
+  WarnNotSaving(fmt::format("cannot open {}: {}", _databasePath.string(), opened.problem));
+  return nullptr;
+}
+
+bool SettingsStore::ReplaceDamaged(const std::string& problem) {
+  std::optional<fs::path> aside = SettingsFile::SetAside(_databasePath);
+  if (!aside) {
+    WarnNotSaving(fmt::format("{} is damaged ({}) and cannot be set aside", _databasePath.string(), problem));
+    return false;
+  }
+  const bool restored = RestoreGoodCopy();
+  Log::Warning("Settings: {} was damaged ({}); the old file is kept at {}; {}", _databasePath.string(),
+               problem, aside->string(),
+               restored ? "restored the last good copy" : "starting with fresh settings");
+  return true;
+}
+
+bool SettingsStore::RestoreGoodCopy() {
+  fs::path goodCopy = _databasePath;
+  goodCopy += ".bak";
+  if (!Exists(goodCopy)) return false;
+  SettingsFile::Opened opened = SettingsFile::OpenChecked(goodCopy, SQLITE_OPEN_READONLY);
+  if (opened.verdict != SettingsFile::Verdict::Sound) return false;
+  const bool copied = SettingsFile::CopyInto(opened.db, _databasePath);
+  sqlite3_close(opened.db);
+  return copied;
+}
+
+// Taken after every clean open-check, so it is the newest copy known to be sound.
+void SettingsStore::KeepGoodCopy() {
+  fs::path goodCopy = _databasePath;
+  goodCopy += ".bak";
+  if (!SettingsFile::CopyInto(_db, goodCopy)) {
+    Log::Warning("Settings: cannot keep a good copy at {}", goodCopy.string());
+  }
+}
+
+bool SettingsStore::PrepareStatements() {
+  auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
+  };
+  return prepare("INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", &_upsert) &&
+         prepare("DELETE FROM settings WHERE key = ?1", &_deleteOne) &&
+         prepare("DELETE FROM settings", &_deleteAll);
+}
+
+void SettingsStore::LoadValues() {
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM settings", -1, &select, nullptr) != SQLITE_OK)
+    return;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(select, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    switch (sqlite3_column_int(select, 1)) {
+      case static_cast<int>(SettingKind::Int):
+        _values[key] = sqlite3_column_int(select, 2);
+        break;
+      case static_cast<int>(SettingKind::Float):
+        // SQLite keeps a NaN as NULL.
+        _values[key] = sqlite3_column_type(select, 2) == SQLITE_NULL
+                           ? std::numeric_limits<float>::quiet_NaN()
+                           : static_cast<float>(sqlite3_column_double(select, 2));
+        break;
+      case static_cast<int>(SettingKind::String):
+        _values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_blob(select, 2)),
+                                   static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+        break;
+      default:
+        Log::Warning("Settings: ignoring key '{}' of unknown kind", key);
+    }
+  }
+  sqlite3_finalize(select);
+}
+
+void SettingsStore::Close() {
+  for (sqlite3_stmt** statement : {&_upsert, &_deleteOne, &_deleteAll}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close(_db);
+  _db = nullptr;
+}
+
+// ---- Values --------------------------------------------------------------------------------------------
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  Write(key, value);
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+  Write(key, value);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  Write(key, std::string(value));
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  auto found = _values.find(key);
+  if (found == _values.end()) return defaultValue;
+  const int* value = std::get_if<int>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto found = _values.find(key);
+  if (found == _values.end()) return defaultValue;
+  const float* value = std::get_if<float>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto found = _values.find(key);
+  if (found != _values.end()) {
+    if (const std::string* value = std::get_if<std::string>(&found->second)) return *value;
+  }
+  return std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  return _values.find(key) != _values.end();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  auto found = _values.find(key);
+  if (found == _values.end()) return;
+  _values.erase(found);
+  if (_state != State::Saving) return;
+  sqlite3_reset(_deleteOne);
+  sqlite3_bind_text(_deleteOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (!Run(_deleteOne)) StopSaving(sqlite3_errmsg(_db));
+}
+
+void SettingsStore::DeleteAll() {
+  _values.clear();
+  if (_state != State::Saving) return;
+  sqlite3_reset(_deleteAll);
+  if (!Run(_deleteAll)) StopSaving(sqlite3_errmsg(_db));
+}
+
+void SettingsStore::Save() {
+  if (_state != State::WriteFailed || _batchDepth > 0) return;
+  if (!RewriteAll()) return;
+  _state = State::Saving;
+  Log::Info("Settings: progress is being saved again");
+}
+
+std::vector<SettingEntry> SettingsStore::Entries() const {
+  std::vector<SettingEntry> entries;
+  entries.reserve(_values.size());
+  for (const auto& [key, value] : _values) entries.push_back({key, value});
+  return entries;
+}
+
+// ---- Writing -------------------------------------------------------------------------------------------
+
+void SettingsStore::Write(std::string_view key, SettingValue value) {
+  auto found = _values.find(key);
+  if (found == _values.end()) {
+    found = _values.emplace(std::string(key), std::move(value)).first;
+  } else {
+    found->second = std::move(value);
+  }
+  if (_state == State::Saving && !PersistValue(found->first, found->second)) StopSaving(sqlite3_errmsg(_db));
+}
+
+bool SettingsStore::PersistValue(std::string_view key, const SettingValue& value) {
+  sqlite3_reset(_upsert);
+  sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
+  if (const int* number = std::get_if<int>(&value)) {
+    sqlite3_bind_int(_upsert, 3, *number);
+  } else if (const float* real = std::get_if<float>(&value)) {
+    sqlite3_bind_double(_upsert, 3, *real);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  return Run(_upsert);
+}
+
+// On failure the statement is left unreset so that sqlite3_errmsg still describes the error.
+bool SettingsStore::Run(sqlite3_stmt* statement) {
+  if (sqlite3_step(statement) != SQLITE_DONE) return false;
+  sqlite3_reset(statement);
+  return true;
+}
+
+bool SettingsStore::Execute(const char* sql) {
+  return sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SettingsStore::BeginBatch() {
+  if (++_batchDepth > 1 || _state != State::Saving) return;
+  if (Execute("BEGIN IMMEDIATE")) {
+    _transactionOpen = true;
+  } else {
+    StopSaving(sqlite3_errmsg(_db));
+  }
+}
+
+void SettingsStore::EndBatch() {
+  if (_batchDepth == 0 || --_batchDepth > 0 || !_transactionOpen) return;
+  _transactionOpen = false;
+  if (!Execute("COMMIT")) StopSaving(sqlite3_errmsg(_db));
+}
+
+// Values stay in memory; Save() later writes all of them again, since the file lost whatever failed.
+void SettingsStore::StopSaving(std::string reason) {
+  if (_db && !sqlite3_get_autocommit(_db)) Execute("ROLLBACK");
+  _transactionOpen = false;
+  if (_state != State::Saving) return;
+  _state = State::WriteFailed;
+  WarnNotSaving(reason);
+}
+
+bool SettingsStore::RewriteAll() {
+  bool written = Execute("BEGIN IMMEDIATE");
+  if (written) {
+    sqlite3_reset(_deleteAll);
+    written = Run(_deleteAll);
+  }
+  for (auto entry = _values.begin(); written && entry != _values.end(); ++entry) {
+    written = PersistValue(entry->first, entry->second);
+  }
+  if (written) written = Execute("COMMIT");
+  if (!written && !sqlite3_get_autocommit(_db)) Execute("ROLLBACK");
+  return written;
+}
+
+}  // namespace engine

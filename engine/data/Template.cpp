@@ -1,0 +1,183 @@
+#include "engine/data/Template.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TemplateBuilder.h"
+#include "engine/data/TemplateFields.h"
+
+namespace engine {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kMaxExtendsDepth = 16;
+
+ordered_json ParseJson(std::string_view text, const std::string& source) {
+  try {
+    return ordered_json::parse(text.begin(), text.end());
+  } catch (const ordered_json::parse_error& error) {
+    throw TemplateError(source + ": not valid JSON: " + error.what());
+  }
+}
+
+const ordered_json* FindByKey(const ordered_json& list, const char* key, const ordered_json& value,
+                              std::vector<bool>& taken) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!taken[i] && list[i].is_object() && list[i].value(key, ordered_json()) == value) {
+      taken[i] = true;
+      return &list[i];
+    }
+  }
+  return nullptr;
+}
+
+ordered_json MergeObject(const ordered_json& base, const ordered_json& over);
+
+// Entries of `over` merge into the base entry with the same key value (first unmatched), or are appended.
+ordered_json MergeList(const ordered_json& base, const ordered_json& over, const char* key) {
+  if (!base.is_array() || !over.is_array()) return over;
+  ordered_json merged = base;
+  std::vector<bool> taken(merged.size(), false);
+  for (const auto& entry : over) {
+    const ordered_json* match =
+        entry.is_object() && entry.contains(key) ? FindByKey(merged, key, entry[key], taken) : nullptr;
+    if (match != nullptr) {
+      const size_t index = static_cast<size_t>(match - &merged[0]);
+      merged[index] = MergeObject(merged[index], entry);
+    } else {
+      merged.push_back(entry);
+      taken.push_back(true);
+    }
+  }
+  return merged;
+}
+
+ordered_json MergeObject(const ordered_json& base, const ordered_json& over) {
+  if (!base.is_object() || !over.is_object()) return over;
+  ordered_json merged = base;
+  for (const auto& [key, value] : over.items()) {
+    if (key == "components") {
+      merged[key] = MergeList(base.value(key, ordered_json::array()), value, "type");
+    } else if (key == "children") {
+      merged[key] = MergeList(base.value(key, ordered_json::array()), value, "name");
+    } else if (key == "transform") {
+      merged[key] = MergeObject(base.value(key, ordered_json::object()), value);
+    } else {
+      merged[key] = value;
+    }
+  }
+  return merged;
+}
+
+ordered_json ResolveExtends(ordered_json document, const std::string& source, const TextLoader& load,
+                            int depth) {
+  if (!document.is_object() || !document.contains("extends")) return document;
+  if (depth >= kMaxExtendsDepth) throw TemplateError(source + ": \"extends\" chain is too long (a cycle?)");
+  const ordered_json base = document["extends"];
+  document.erase("extends");
+  if (!base.is_string()) throw TemplateError(source + ".extends: expected a resource path");
+  const std::string basePath = base.get<std::string>();
+  const std::optional<std::string> text = load ? load(basePath) : std::nullopt;
+  if (!text) throw TemplateError(source + ".extends: template '" + basePath + "' not found");
+  ordered_json baseDocument = ResolveExtends(ParseJson(*text, basePath), basePath, load, depth + 1);
+  return MergeObject(baseDocument, document);
+}
+
+void CaptureObject(const GameObject& object, const GameObject& root, ordered_json& out) {
+  out["name"] = object.name;
+  if (object.tag() != "Untagged") out["tag"] = object.tag();
+  if (!object.activeSelf()) out["active"] = false;
+  ordered_json transform = ordered_json::object();
+  if (std::string(object.transform()->TypeName()) != "Transform")
+    transform["type"] = object.transform()->TypeName();
+  TemplateFieldWriter transformWriter(transform, &root, TemplateFieldWriter::Foreign::LiveHandle);
+  object.transform()->Fields(transformWriter);
+  out["transform"] = std::move(transform);
+  ordered_json components = ordered_json::array();
+  for (const auto& component : object.components()) {
+    if (component.get() == object.transform()) continue;
+    ordered_json entry = {{"type", component->TypeName()}};
+    TemplateFieldWriter writer(entry, &root, TemplateFieldWriter::Foreign::LiveHandle);
+    component->Fields(writer);
+    components.push_back(std::move(entry));
+  }
+  if (!components.empty()) out["components"] = std::move(components);
+  ordered_json children = ordered_json::array();
+  for (const Transform* child : object.transform()->children()) {
+    ordered_json entry;
+    CaptureObject(*child->gameObject(), root, entry);
+    children.push_back(std::move(entry));
+  }
+  if (!children.empty()) out["children"] = std::move(children);
+}
+
+GameObject* Build(const Template& original, Transform* parent, const Vec3* position, const Vec3* rotation) {
+  TemplateBuilder builder(Scene::Current(), original.source());
+  GameObject* root = builder.Build(original.document(), parent);
+  if (position != nullptr) root->transform()->SetPosition(*position);
+  if (rotation != nullptr) root->transform()->SetEulerAngles(*rotation);
+  builder.Finish();
+  return root;
+}
+
+GameObject* BuildOrLog(const Template& original, Transform* parent, const Vec3* position,
+                       const Vec3* rotation) {
+  try {
+    return Build(original, parent, position, rotation);
+  } catch (const TemplateError& error) {
+    Log::Error("{}", error.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> Template::Parse(std::string_view text, std::string source,
+                                                const TextLoader& load) {
+  ordered_json document = ResolveExtends(ParseJson(text, source), source, load, 0);
+  if (!document.is_object()) throw TemplateError(source + ": a template is one object");
+  return std::shared_ptr<const Template>(new Template(std::move(source), std::move(document)));
+}
+
+std::shared_ptr<const Template> Template::Load(std::string_view resourcePath) {
+  const std::string source(resourcePath);
+  const std::optional<std::string> text = Resources::LoadText(resourcePath);
+  if (!text) {
+    Log::Error("Template '{}' not found", source);
+    return nullptr;
+  }
+  try {
+    return Parse(*text, source, [](std::string_view path) { return Resources::LoadText(path); });
+  } catch (const TemplateError& error) {
+    Log::Error("{}", error.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const Template> Template::Capture(const GameObject& original) {
+  ordered_json document;
+  CaptureObject(original, original, document);
+  return std::shared_ptr<const Template>(new Template(original.name, std::move(document)));
+}
+
+GameObject* Instantiate(const Template& original, Transform* parent) {
+  return BuildOrLog(original, parent, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const Template& original, Vec3 position, Vec3 rotation) {
+  return BuildOrLog(original, nullptr, &position, &rotation);
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  return Instantiate(*Template::Capture(original), parent);
+}
+
+GameObject* InstantiateOrThrow(const Template& original, Transform* parent) {
+  return Build(original, parent, nullptr, nullptr);
+}
+
+}  // namespace engine

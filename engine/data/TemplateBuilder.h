@@ -1,0 +1,44 @@
+#pragma once
+// Builds object trees from template JSON into a scene: all objects first (asleep), then references, then
+// one wake-up for the whole tree. Used by Instantiate and by scene files.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/data/TemplateFields.h"
+
+namespace engine {
+
+class Scene;
+class Transform;
+
+class TemplateBuilder {
+ public:
+  TemplateBuilder(Scene& scene, std::string source);
+  ~TemplateBuilder();  // an unfinished build is removed
+  TemplateBuilder(const TemplateBuilder&) = delete;
+  TemplateBuilder& operator=(const TemplateBuilder&) = delete;
+
+  // Builds one top-level object and its children. Throws TemplateError.
+  GameObject* Build(const nlohmann::ordered_json& node, Transform* parent);
+  // Resolves references and wakes every built tree. Throws TemplateError (and removes what was built).
+  void Finish();
+
+ private:
+  GameObject* BuildObject(const nlohmann::ordered_json& node, Transform* parent, GameObject* top,
+                          const std::string& place);
+  void ApplyTransform(GameObject& object, const nlohmann::ordered_json& node, GameObject* top,
+                      const std::string& place);
+  void AddComponents(GameObject& object, const nlohmann::ordered_json& list, GameObject* top,
+                     const std::string& place);
+  GameObject* ResolvePath(const std::string& path, GameObject* top) const;
+  void Abandon();
+
+  Scene& _scene;
+  std::string _source;
+  std::vector<GameObject*> _tops;
+  std::vector<PendingReference> _pending;
+  bool _finished = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/data/TemplateFields.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/Template.h"
+
+namespace engine {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+bool ReadNumbers(const ordered_json& value, float* out, size_t minCount, size_t maxCount) {
+  if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_number()) return false;
+    out[i] = value[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadHexColor(const std::string& text, Color& color) {
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  unsigned parts[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
+    unsigned part = 0;
+    for (size_t k = 0; k < 2; ++k) {
+      const char c = text[1 + i * 2 + k];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      part = part * 16 + static_cast<unsigned>(digit);
+    }
+    parts[i] = part;
+  }
+  color = {parts[0] / 255.0f, parts[1] / 255.0f, parts[2] / 255.0f, parts[3] / 255.0f};
+  return true;
+}
+
+GameObject* OwnerObject(Object* object) {
+  if (auto* gameObject = dynamic_cast<GameObject*>(object)) return gameObject;
+  if (auto* component = dynamic_cast<Component*>(object)) return component->gameObject();
+  return nullptr;
+}
+
+}  // namespace
+
+std::string RelativePath(const GameObject& root, const GameObject& object) {
+  if (&root == &object) return ".";
+  std::string path;
+  for (const Transform* at = object.transform(); at != nullptr; at = at->parent()) {
+    if (at == root.transform()) return path;
+    path.insert(0, path.empty() ? at->gameObject()->name : at->gameObject()->name + "/");
+  }
+  return {};
+}
+
+// --- Reading ---
+
+TemplateFieldReader::TemplateFieldReader(const ordered_json& fields, std::string location, GameObject* top,
+                                         std::vector<PendingReference>& pending)
+    : _fields(fields), _location(std::move(location)), _top(top), _pending(pending) {}
+
+const ordered_json* TemplateFieldReader::Member(const char* name) {
+  if (!_fields.is_object()) return nullptr;
+  auto found = _fields.find(name);
+  if (found == _fields.end()) return nullptr;
+  _consumed.emplace_back(name);
+  return &*found;
+}
+
+void TemplateFieldReader::Fail(const char* name, const std::string& problem) const {
+  throw TemplateError(_location + "." + name + ": " + problem);
+}
+
+void TemplateFieldReader::RejectUnknown(const std::vector<std::string>& ignored) const {
+  if (!_fields.is_object()) return;
+  for (const auto& [key, value] : _fields.items()) {
+    if (std::find(_consumed.begin(), _consumed.end(), key) != _consumed.end()) continue;
+    if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
+    throw TemplateError(_location + ": unknown field '" + key + "'");
+  }
+}
+
+void TemplateFieldReader::Field(const char* name, bool& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_boolean()) Fail(name, "expected true or false");
+  value = member->get<bool>();
+}
+
+void TemplateFieldReader::Field(const char* name, int& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (member->is_number_integer() && *member >= INT32_MIN && *member <= INT32_MAX) {
+    value = member->get<int>();
+    return;
+  }
+  Fail(name, "expected a whole number");
+}
+
+void TemplateFieldReader::Field(const char* name, float& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_number()) Fail(name, "expected a number");
+  value = member->get<float>();
+}
+
+void TemplateFieldReader::Field(const char* name, std::string& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_string()) Fail(name, "expected text");
+  value = member->get<std::string>();
+}
+
+void TemplateFieldReader::Field(const char* name, Vec2& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  float numbers[2] = {};
+  if (!ReadNumbers(*member, numbers, 2, 2)) Fail(name, "expected [x, y]");
+  value = {numbers[0], numbers[1]};
+}
+
+void TemplateFieldReader::Field(const char* name, Vec3& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  float numbers[3] = {0, 0, 0};
+  if (!ReadNumbers(*member, numbers, 2, 3)) Fail(name, "expected [x, y] or [x, y, z]");
+  value = {numbers[0], numbers[1], numbers[2]};
+}
+
+void TemplateFieldReader::Field(const char* name, Color& value) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (member->is_string()) {
+    if (!ReadHexColor(member->get<std::string>(), value)) Fail(name, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return;
+  }
+  float numbers[4] = {1, 1, 1, 1};
+  if (!ReadNumbers(*member, numbers, 3, 4)) Fail(name, "expected [r, g, b] or [r, g, b, a] or \"#RRGGBB\"");
+  value = {numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+void TemplateFieldReader::Field(const char* name, std::vector<std::string>& values) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_array()) Fail(name, "expected a list of texts");
+  values.clear();
+  for (const auto& entry : *member) {
+    if (!entry.is_string()) Fail(name, "expected a list of texts");
+    values.push_back(entry.get<std::string>());
+  }
+}
+
+void TemplateFieldReader::Field(const char* name, std::vector<float>& values) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_array()) Fail(name, "expected a list of numbers");
+  values.clear();
+  for (const auto& entry : *member) {
+    if (!entry.is_number()) Fail(name, "expected a list of numbers");
+    values.push_back(entry.get<float>());
+  }
+}
+
+void TemplateFieldReader::ReadReference(const char* name, const ordered_json& value, RefField field,
+                                        const std::string& where) {
+  if (value.is_null()) {
+    field.set(field.ref, nullptr);
+  } else if (value.is_string()) {
+    _pending.push_back({field, value.get<std::string>(), _top, where});
+  } else if (value.is_object() && value.contains("$slot") && value.contains("$generation")) {
+    // A copy of a live object keeps its references to objects outside the copied tree.
+    Object* live = Object::Lookup(value["$slot"].get<uint32_t>(), value["$generation"].get<uint32_t>());
+    field.set(field.ref, live ? field.resolve(OwnerObject(live)) : nullptr);
+  } else {
+    Fail(name, "expected a path inside the file");
+  }
+}
+
+void TemplateFieldReader::Reference(const char* name, RefField field) {
+  const ordered_json* member = Member(name);
+  if (member != nullptr) ReadReference(name, *member, field, _location + "." + name);
+}
+
+void TemplateFieldReader::ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
+                                        void (*resize)(void* list, size_t size,
+                                                       std::vector<RefField>& fields)) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_array()) Fail(name, "expected a list of paths");
+  resize(list, member->size(), fields);
+  for (size_t i = 0; i < member->size(); ++i) {
+    ReadReference(name, (*member)[i], fields[i], _location + "." + name + "[" + std::to_string(i) + "]");
+  }
+}
+
+// --- Writing ---
+
+TemplateFieldWriter::TemplateFieldWriter(ordered_json& out, const GameObject* root, Foreign foreign)
+    : _out(out), _root(root), _foreign(foreign) {}
+
+void TemplateFieldWriter::Field(const char* name, bool& value) {
+  _out[name] = value;
+}
+void TemplateFieldWriter::Field(const char* name, int& value) {
+  _out[name] = value;
+}
+void TemplateFieldWriter::Field(const char* name, float& value) {
+  _out[name] = value;
+}
+void TemplateFieldWriter::Field(const char* name, std::string& value) {
+  _out[name] = value;
+}
+void TemplateFieldWriter::Field(const char* name, Vec2& value) {
+  _out[name] = {value.x, value.y};
+}
+void TemplateFieldWriter::Field(const char* name, Vec3& value) {
+  _out[name] = {value.x, value.y, value.z};
+}
+void TemplateFieldWriter::Field(const char* name, Color& value) {
+  _out[name] = {value.r, value.g, value.b, value.a};
+}
+void TemplateFieldWriter::Field(const char* name, std::vector<std::string>& values) {
+  _out[name] = values;
+}
+void TemplateFieldWriter::Field(const char* name, std::vector<float>& values) {
+  _out[name] = values;
+}
+
+ordered_json TemplateFieldWriter::WriteReference(const RefField& field) const {
+  Object* target = field.get(field.ref);
+  GameObject* owner = OwnerObject(target);
+  if (owner == nullptr) return nullptr;
+  if (_root != nullptr) {
+    std::string inside = RelativePath(*_root, *owner);
+    if (!inside.empty()) return inside;
+  }
+  if (_foreign == Foreign::ScenePath) return owner->Path();
+  return {{"$slot", target->SlotIndex()}, {"$generation", target->Generation()}};
+}
+
+void TemplateFieldWriter::Reference(const char* name, RefField field) {
+  _out[name] = WriteReference(field);
+}
+
+void TemplateFieldWriter::ReferenceList(const char* name, std::vector<RefField>& fields, void*,
+                                        void (*)(void*, size_t, std::vector<RefField>&)) {
+  ordered_json list = ordered_json::array();
+  for (const RefField& field : fields) list.push_back(WriteReference(field));
+  _out[name] = std::move(list);
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// The visitors that move declared component fields between live components and template JSON.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+class GameObject;
+
+// A reference read from a template, resolved once the whole tree exists.
+struct PendingReference {
+  RefField field;
+  std::string path;
+  GameObject* top;       // the top-level object the path is relative to
+  std::string location;  // for errors: file and place inside it
+};
+
+// Reads a JSON object's members into fields. Wrong types and members no field consumed are errors.
+class TemplateFieldReader : public FieldVisitor {
+ public:
+  TemplateFieldReader(const nlohmann::ordered_json& fields, std::string location, GameObject* top,
+                      std::vector<PendingReference>& pending);
+  // Throws TemplateError for any member that no field declaration consumed (except those in `ignored`).
+  void RejectUnknown(const std::vector<std::string>& ignored) const;
+
+  void Field(const char* name, bool& value) override;
+  void Field(const char* name, int& value) override;
+  void Field(const char* name, float& value) override;
+  void Field(const char* name, std::string& value) override;
+  void Field(const char* name, Vec2& value) override;
+  void Field(const char* name, Vec3& value) override;
+  void Field(const char* name, Color& value) override;
+  void Field(const char* name, std::vector<std::string>& values) override;
+  void Field(const char* name, std::vector<float>& values) override;
+  void Reference(const char* name, RefField field) override;
+  void ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
+                     void (*resize)(void* list, size_t size, std::vector<RefField>& fields)) override;
+  using FieldVisitor::Field;
+
+ private:
+  const nlohmann::ordered_json* Member(const char* name);
+  [[noreturn]] void Fail(const char* name, const std::string& problem) const;
+  void ReadReference(const char* name, const nlohmann::ordered_json& value, RefField field,
+                     const std::string& where);
+
+  const nlohmann::ordered_json& _fields;
+  std::string _location;
+  GameObject* _top;
+  std::vector<PendingReference>& _pending;
+  std::vector<std::string> _consumed;
+};
+
+// Writes fields into a JSON object. References inside `root`'s tree are written as paths from it; others
+// either as live handles (for copies) or as their scene path (for the state dump).
+class TemplateFieldWriter : public FieldVisitor {
+ public:
+  enum class Foreign { LiveHandle, ScenePath };
+  TemplateFieldWriter(nlohmann::ordered_json& out, const GameObject* root, Foreign foreign);
+
+  void Field(const char* name, bool& value) override;
+  void Field(const char* name, int& value) override;
+  void Field(const char* name, float& value) override;
+  void Field(const char* name, std::string& value) override;
+  void Field(const char* name, Vec2& value) override;
+  void Field(const char* name, Vec3& value) override;
+  void Field(const char* name, Color& value) override;
+  void Field(const char* name, std::vector<std::string>& values) override;
+  void Field(const char* name, std::vector<float>& values) override;
+  void Reference(const char* name, RefField field) override;
+  void ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
+                     void (*resize)(void* list, size_t size, std::vector<RefField>& fields)) override;
+  using FieldVisitor::Field;
+
+ private:
+  nlohmann::ordered_json WriteReference(const RefField& field) const;
+  nlohmann::ordered_json& _out;
+  const GameObject* _root;
+  Foreign _foreign;
+};
+
+// The path of `object` relative to `root` ("." for the root itself), or empty when it is not below it.
+std::string RelativePath(const GameObject& root, const GameObject& object);
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+// Runs the real executable as a player or a tool would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+  int exitCode;
+  std::string output;
+};
+
+GameRun RunGame(const std::string& arguments) {
+  const std::string command = std::string(SATCHEL_BINARY_DIR) + "/satchel-siege " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+void WriteJson(const fs::path& path, const nlohmann::json& document) {
+  std::ofstream(path) << document.dump(1);
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CommandLineTest() {
+    fs::copy(fs::path(SATCHEL_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  }
+  testing_support::TempDirectory temp;
+  fs::path assets = temp / "assets";
+};
+
+TEST_F(CommandLineTest, ShippedDataPassesTheCheckSilently) {
+  const GameRun run = RunGame("--validate-data --assets " + assets.string());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "");
+}
+
+TEST_F(CommandLineTest, DataCheckNamesAWaveOutOfSequenceAndAMissingCatalogueRecord) {
+  nlohmann::json spawns = ReadJson(assets / "JSON/enemySpawnData.json");
+  auto& waves = spawns["Worlds"]["World_1"]["Waves"];
+  waves["Wave_12"] = waves["Wave_3"];
+  waves.erase("Wave_3");
+  WriteJson(assets / "JSON/enemySpawnData.json", spawns);
+  nlohmann::json items = ReadJson(assets / "JSON/itemsData.json");
+  auto& records = items["items"];
+  records.erase(std::remove_if(records.begin(), records.end(),
+                               [](const nlohmann::json& item) { return item["id_s"] == "warrior_bow_rare"; }),
+                records.end());
+  WriteJson(assets / "JSON/itemsData.json", items);
+
+  const GameRun run = RunGame("--validate-data --assets " + assets.string());
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("JSON/enemySpawnData: Worlds/World_1/Waves/Wave_12"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("JSON/itemsData: items: no record with id_s \"warrior_bow_rare\""),
+            std::string::npos)
+      << run.output;
+}
+
+TEST_F(CommandLineTest, StartUpStopsOnAnInvalidDocumentNamingThePosition) {
+  std::ofstream(assets / "JSON/generalData.json") << "{\n  \"Gameplay\": {\n    \"StartFood\": ,\n  }\n}\n";
+  const GameRun run = RunGame("--headless --frames 1 --assets " + assets.string() + " --data-dir " +
+                              (temp / "data").string());
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("JSON/generalData: not valid JSON at line 3, column"), std::string::npos)
+      << run.output;
+}
+
+TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {
+  fs::create_directories(assets / "Scenes");
+  std::ofstream(assets / "Scenes/Tiny.json")
+      << R"({"objects": [{"name": "Root", "tag": "Player", "transform": {"position": [1, 2]},
+                          "children": [{"name": "Child", "active": false}]}]})";
+  const fs::path dump = temp / "dump.json";
+  const GameRun run =
+      RunGame("--headless --frames 3 --seed 1 --scene Scenes/Tiny --assets " + assets.string() +
+              " --data-dir " + (temp / "data").string() + " --dump-state " + dump.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json state = ReadJson(dump);
+  ASSERT_EQ(state["objects"].size(), 2u);
+  EXPECT_EQ(state["objects"][0]["path"], "/Root");
+  EXPECT_EQ(state["objects"][0]["tag"], "Player");
+  EXPECT_EQ(state["objects"][0]["components"][0]["position"], (nlohmann::json{1.0, 2.0, 0.0}));
+  EXPECT_EQ(state["objects"][1]["path"], "/Root/Child");
+  EXPECT_EQ(state["objects"][1]["active"], false);
+  EXPECT_TRUE(state["settings"].is_object());
+  EXPECT_TRUE(state["analytics"].is_array());
+  EXPECT_TRUE(fs::exists(temp / "data/settings.db"));
+}
+
+}  // namespace

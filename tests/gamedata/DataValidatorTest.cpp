@@ -1,0 +1,285 @@
+#include "game/data/DataValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::vector<std::string> kDocuments = {"JSON/generalData",  "JSON/enemySpawnData", "JSON/enemiesData",
+                                             "JSON/warriorsData", "JSON/dropChanceData", "JSON/itemsData"};
+
+std::string ReadShipped(const std::string& resourcePath) {
+  std::ifstream file(std::string(SATCHEL_SOURCE_DIR) + "/assets/" + resourcePath + ".json");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The shipped documents held as texts, so that a test can edit, break or drop one of them.
+class Documents {
+ public:
+  Documents() {
+    for (const std::string& path : kDocuments) _texts[path] = ReadShipped(path);
+  }
+
+  void Edit(const std::string& path, const std::function<void(Json&)>& change) {
+    Json root = Json::parse(_texts.at(path));
+    change(root);
+    _texts[path] = root.dump(2);
+  }
+  void SetText(const std::string& path, std::string text) { _texts[path] = std::move(text); }
+  void Remove(const std::string& path) { _texts.erase(path); }
+
+  DataValidator::DocumentLoader Loader() const {
+    return [this](const std::string& path) -> std::optional<std::string> {
+      const auto found = _texts.find(path);
+      if (found == _texts.end()) return std::nullopt;
+      return found->second;
+    };
+  }
+
+ private:
+  std::map<std::string, std::string> _texts;
+};
+
+std::string DescribeAll(const std::vector<DataProblem>& problems) {
+  std::string text;
+  for (const DataProblem& problem : problems) text += problem.Describe() + "\n";
+  return text;
+}
+
+Json& FirstWorld(Json& spawns) {
+  return spawns["Worlds"]["World_1"];
+}
+
+}  // namespace
+
+TEST(DataValidatorTest, ShippedDocumentsHaveNoProblem) {
+  Documents documents;
+  for (const std::string& path : kDocuments) ASSERT_FALSE(ReadShipped(path).empty()) << path;
+  const auto problems = DataValidator(documents.Loader()).Validate();
+  EXPECT_TRUE(problems.empty()) << DescribeAll(problems);
+}
+
+TEST(DataValidatorTest, WaveOutOfSequenceAndMissingCatalogueRecordAreBothNamed) {
+  Documents documents;
+  documents.Edit("JSON/enemySpawnData", [](Json& spawns) {
+    Json& waves = FirstWorld(spawns)["Waves"];
+    waves["Wave_30"] = waves["Wave_3"];
+    waves.erase("Wave_3");
+  });
+  documents.Edit("JSON/itemsData", [](Json& catalogue) {
+    Json& items = catalogue["items"];
+    for (auto it = items.begin(); it != items.end(); ++it) {
+      if ((*it)["id_s"] == "warrior_bow_rare") {
+        items.erase(it);
+        break;
+      }
+    }
+  });
+
+  const auto problems = DataValidator(documents.Loader()).Validate();
+
+  std::set<std::pair<std::string, std::string>> named;
+  for (const DataProblem& problem : problems) named.emplace(problem.document, problem.keyPath);
+  const std::set<std::pair<std::string, std::string>> expected = {
+      {"JSON/enemySpawnData", "Worlds/World_1/Waves/Wave_30"},
+      {"JSON/enemySpawnData", "Worlds/World_1/Waves/Wave_3"},
+      {"JSON/itemsData", "items"},
+  };
+  EXPECT_EQ(named, expected) << DescribeAll(problems);
+  const bool namesTheRecord = std::any_of(problems.begin(), problems.end(), [](const DataProblem& p) {
+    return p.document == "JSON/itemsData" && p.message.find("warrior_bow_rare") != std::string::npos;
+  });
+  EXPECT_TRUE(namesTheRecord) << DescribeAll(problems);
+}
+
+// One fault planted in otherwise sound documents gives exactly the problems listed.
+TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
+  struct Expected {
+    std::string document;
+    std::string keyPath;
+    std::string messagePart;
+  };
+  struct Case {
+    std::string name;
+    std::function<void(Documents&)> plant;
+    std::vector<Expected> expected;
+  };
+  const auto edit = [](const std::string& path, std::function<void(Json&)> change) {
+    return [path, change](Documents& documents) { documents.Edit(path, change); };
+  };
+  const std::string group2 = "Worlds/World_1/Waves/Wave_2/EnemiesToSpawn";
+  const std::vector<Case> cases = {
+      {"spawn group numbered with a gap",
+       edit("JSON/enemySpawnData",
+            [](Json& s) {
+              Json& groups = FirstWorld(s)["Waves"]["Wave_2"]["EnemiesToSpawn"];
+              groups["Spawn_7"] = groups["Spawn_2"];
+              groups.erase("Spawn_2");
+            }),
+       {{"JSON/enemySpawnData", group2 + "/Spawn_7", "out of sequence"},
+        {"JSON/enemySpawnData", group2 + "/Spawn_2", "missing"}}},
+      {"wave numbered from 0",
+       edit("JSON/enemySpawnData",
+            [](Json& s) {
+              Json& waves = FirstWorld(s)["Waves"];
+              Json renumbered = Json::object();
+              for (std::size_t n = 0; n < waves.size(); ++n) {
+                renumbered["Wave_" + std::to_string(n)] = waves["Wave_" + std::to_string(n + 1)];
+              }
+              waves = renumbered;
+            }),
+       {{"JSON/enemySpawnData", "Worlds/World_1/Waves/Wave_0", "out of sequence"},
+        {"JSON/enemySpawnData", "Worlds/World_1/Waves/Wave_10", "missing"}}},
+      {"spawn time zero",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_sword_common"]["SpawnTime"] = 0; }),
+       {{"JSON/warriorsData", "warrior_sword_common/SpawnTime", "not positive"}}},
+      {"spawn time negative",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_potion_epic"]["SpawnTime"] = -2.5; }),
+       {{"JSON/warriorsData", "warrior_potion_epic/SpawnTime", "not positive"}}},
+      {"spawn time missing",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_bow_rare"].erase("SpawnTime"); }),
+       {{"JSON/warriorsData", "warrior_bow_rare/SpawnTime", "missing"}}},
+      {"spawn time as text",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_bow_rare"]["SpawnTime"] = "4"; }),
+       {{"JSON/warriorsData", "warrior_bow_rare/SpawnTime", "not a number"}}},
+      {"warrior record missing",
+       edit("JSON/warriorsData", [](Json& w) { w.erase("warrior_shield_epic"); }),
+       {{"JSON/warriorsData", "warrior_shield_epic", "missing"}}},
+      {"warrior key not an identifier",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_sword_legendary"] = w["warrior_sword_epic"]; }),
+       {{"JSON/warriorsData", "warrior_sword_legendary", "not a warrior identifier"}}},
+      {"tier disagrees with identifier",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_sword_rare"]["Tier"] = "Epic"; }),
+       {{"JSON/warriorsData", "warrior_sword_rare/Tier", "\"Rare\""}}},
+      {"shape names no shape",
+       edit("JSON/itemsData", [](Json& c) { c["items"][0]["shape"] = "rectangle"; }),
+       {{"JSON/itemsData", "items[0]/shape", "names no shape"}}},
+      {"shape missing",
+       edit("JSON/itemsData", [](Json& c) { c["items"][2].erase("shape"); }),
+       {{"JSON/itemsData", "items[2]/shape", "names no shape"}}},
+      {"left L-shape",
+       edit("JSON/itemsData", [](Json& c) { c["items"][1]["shape"] = "LShapeLeft"; }),
+       {{"JSON/itemsData", "items[1]/shape", "LShapeLeft"}}},
+      {"width below 1",
+       edit("JSON/itemsData", [](Json& c) { c["items"][0]["width"] = 0; }),
+       {{"JSON/itemsData", "items[0]/width", "below 1"}}},
+      {"height below 1",
+       edit("JSON/itemsData", [](Json& c) { c["items"][3]["height"] = -1; }),
+       {{"JSON/itemsData", "items[3]/height", "below 1"}}},
+      {"absent width and height mean 1",
+       edit("JSON/itemsData",
+            [](Json& c) {
+              c["items"][0].erase("width");
+              c["items"][0].erase("height");
+            }),
+       {}},
+      {"duplicate id_s",
+       edit("JSON/itemsData", [](Json& c) { c["items"][1]["id_s"] = c["items"][0]["id_s"]; }),
+       {{"JSON/itemsData", "items[1]/id_s", "duplicate of items[0]"},
+        {"JSON/itemsData", "items", "warrior_sword_rare"}}},
+      {"duplicate id_i",
+       edit("JSON/itemsData", [](Json& c) { c["items"][5]["id_i"] = c["items"][2]["id_i"]; }),
+       {{"JSON/itemsData", "items[5]/id_i", "duplicate of items[2]"}}},
+      {"two records without id_i",
+       edit("JSON/itemsData",
+            [](Json& c) {
+              c["items"][0].erase("id_i");
+              c["items"][1].erase("id_i");
+            }),
+       {{"JSON/itemsData", "items[1]/id_i", "duplicate of items[0]"}}},
+      {"sprite path leaves the assets folder",
+       edit("JSON/itemsData", [](Json& c) { c["items"][0]["spritePath"] = "Sprites/../../../etc/passwd"; }),
+       {{"JSON/itemsData", "items[0]/spritePath", "outside the assets folder"}}},
+      {"negative drop weight",
+       edit("JSON/dropChanceData", [](Json& d) { d["item_tier_chances"]["rare"] = -1; }),
+       {{"JSON/dropChanceData", "item_tier_chances/rare", "negative weight"}}},
+      {"all weights zero is allowed",
+       edit("JSON/dropChanceData",
+            [](Json& d) {
+              for (auto& [key, weight] : d["item_count_chances"].items()) weight = 0;
+            }),
+       {}},
+      {"enemy type piece names no warrior type",
+       edit("JSON/enemiesData", [](Json& e) { e["enemy_dragon_red"] = e["enemy_sword_goblin"]; }),
+       {{"JSON/enemiesData", "enemy_dragon_red", "names no warrior type"}}},
+      {"enemy lacks a difficulty level",
+       edit("JSON/enemiesData", [](Json& e) { e["enemy_sword_wolf"]["Stats"].erase("Difficulty_3"); }),
+       {{"JSON/enemiesData", "enemy_sword_wolf/Stats/Difficulty_3", "missing"}}},
+      {"group without enemy type",
+       edit(
+           "JSON/enemySpawnData",
+           [](Json& s) { FirstWorld(s)["Waves"]["Wave_2"]["EnemiesToSpawn"]["Spawn_1"].erase("EnemyType"); }),
+       {{"JSON/enemySpawnData", group2 + "/Spawn_1/EnemyType", "names no template"}}},
+      {"boss type leaves the assets folder",
+       edit("JSON/enemySpawnData",
+            [](Json& s) { FirstWorld(s)["Boss_Wave"]["BossType"] = "../../Secrets/boss"; }),
+       {{"JSON/enemySpawnData", "Worlds/World_1/Boss_Wave/BossType", "outside the assets folder"}}},
+      {"first world missing",
+       edit("JSON/enemySpawnData",
+            [](Json& s) {
+              s["Worlds"]["World_2"] = FirstWorld(s);
+              s["Worlds"].erase("World_1");
+            }),
+       {{"JSON/enemySpawnData", "Worlds/World_1", "missing"}}},
+      {"difficulty ceiling missing",
+       edit("JSON/generalData", [](Json& g) { g["Gameplay"].erase("MaxDifficultyLevel"); }),
+       {{"JSON/generalData", "Gameplay/MaxDifficultyLevel", "missing"}}},
+      {"document missing",
+       [](Documents& d) { d.Remove("JSON/dropChanceData"); },
+       {{"JSON/dropChanceData", "", "missing"}}},
+      {"invalid JSON names line and column",
+       [](Documents& d) { d.SetText("JSON/generalData", "{\n  \"Gameplay\": {\n    \"StartFood\": 25,,\n"); },
+       {{"JSON/generalData", "", "line 3, column 21"}}},
+      {"line break inside a text is placed on its own line",
+       [](Documents& d) { d.SetText("JSON/generalData", "{\n  \"a\": \"x\n\"}"); },
+       {{"JSON/generalData", "", "line 2, column 10"}}},
+      {"root is not an object",
+       [](Documents& d) { d.SetText("JSON/warriorsData", "[1, 2]"); },
+       {{"JSON/warriorsData", "", "not a JSON object"}}},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Documents documents;
+    c.plant(documents);
+    const auto problems = DataValidator(documents.Loader()).Validate();
+    ASSERT_EQ(problems.size(), c.expected.size()) << DescribeAll(problems);
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      EXPECT_EQ(problems[i].document, c.expected[i].document);
+      EXPECT_EQ(problems[i].keyPath, c.expected[i].keyPath);
+      EXPECT_NE(problems[i].message.find(c.expected[i].messagePart), std::string::npos)
+          << problems[i].message;
+    }
+  }
+}
+
+TEST(DataValidatorTest, TemplateNamesAreCheckedOnlyWhenTheLookupIsGiven) {
+  Documents documents;
+  std::set<std::string> asked;
+  const auto templateExists = [&asked](const std::string& path) {
+    asked.insert(path);
+    return path != "Prefabs/Enemies/boss_sword_warlord" && path != "Prefabs/Warriors/warrior_bow_rare";
+  };
+
+  const auto problems = DataValidator(documents.Loader(), templateExists).Validate();
+
+  EXPECT_TRUE(asked.contains("Prefabs/Enemies/enemy_sword_goblin"));
+  ASSERT_EQ(problems.size(), 2u) << DescribeAll(problems);
+  EXPECT_EQ(problems[0].keyPath, "Worlds/World_1/Boss_Wave/BossType");
+  EXPECT_NE(problems[0].message.find("Prefabs/Enemies/boss_sword_warlord"), std::string::npos);
+  EXPECT_EQ(problems[1].document, "JSON/itemsData");
+  EXPECT_NE(problems[1].message.find("Prefabs/Warriors/warrior_bow_rare"), std::string::npos);
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using testing_support::SceneFixture;
+
+namespace {
+
+// Counts live instances, so a test can see that a stopped routine released what it captured.
+struct Counted {
+  static inline int alive = 0;
+  Counted() { ++alive; }
+  Counted(const Counted&) { ++alive; }
+  ~Counted() { --alive; }
+};
+
+class Host : public Component {
+ public:
+  Routine Steps(std::vector<int>& log) {
+    log.push_back(1);
+    co_await NextFrame();
+    log.push_back(2);
+    co_await NextFrame();
+    log.push_back(3);
+  }
+  Routine WaitSeconds(float seconds, int& resumedFrame) {
+    co_await WaitForSeconds(seconds);
+    resumedFrame = Time::frameCount();
+  }
+  Routine WaitRealtime(float seconds, int& resumedFrame) {
+    co_await WaitForSecondsRealtime(seconds);
+    resumedFrame = Time::frameCount();
+  }
+  Routine HoldCounted() {
+    Counted held;
+    for (;;) co_await NextFrame();
+  }
+  Routine Until(const bool& flag, int& resumedFrame) {
+    co_await WaitUntil([&] { return flag; });
+    resumedFrame = Time::frameCount();
+  }
+  Routine Parent(std::vector<int>& log) {
+    log.push_back(10);
+    co_await Steps(log);
+    log.push_back(20);
+  }
+  Routine Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+  }
+  void Fire() { ++fired; }
+  int fired = 0;
+};
+
+class RoutineTest : public SceneFixture {
+ protected:
+  Host* host = Create("host")->AddComponent<Host>();
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineThenOneStepPerFrame) {
+  std::vector<int> log;
+  const RoutineHandle handle = host->StartCoroutine(host->Steps(log));
+  EXPECT_EQ(log, std::vector<int>{1});
+  StepFrames(1);
+  EXPECT_EQ(log, (std::vector<int>{1, 2}));
+  StepFrames(1);
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(scene().routines().IsRunning(handle));
+}
+
+TEST_F(RoutineTest, GameTimeWaitResumesOnTheFirstFrameItIsOver) {
+  // Started before the first frame at time 0: 2 s at 1/60 s steps is over at frame 120 exactly.
+  int resumed = -1;
+  (void)host->StartCoroutine(host->WaitSeconds(2.0f, resumed));
+  StepFrames(119);
+  EXPECT_EQ(resumed, -1);
+  StepFrames(1);
+  EXPECT_EQ(resumed, 120);
+
+  // Started mid-run: measured from the time at which it began to wait.
+  resumed = -1;
+  (void)host->StartCoroutine(host->WaitSeconds(0.5f, resumed));
+  StepFrames(29);
+  EXPECT_EQ(resumed, -1);
+  StepFrames(1);
+  EXPECT_EQ(resumed, 150);
+}
+
+TEST_F(RoutineTest, RealtimeWaitFollowsTheWallClockNotGameTime) {
+  double clock = 0;
+  Time::SetRealtimeClock([&] { return clock; });
+  int resumed = -1;
+  (void)host->StartCoroutine(host->WaitRealtime(1.0f, resumed));
+  StepFrames(100);  // plenty of game time, no wall-clock time
+  EXPECT_EQ(resumed, -1);
+  clock = 1.0;
+  StepFrames(1);
+  EXPECT_EQ(resumed, 101);
+  Time::SetRealtimeClock({});
+}
+
+TEST_F(RoutineTest, DeactivationAndDestructionEndRoutinesAndReleaseTheirFrames) {
+  (void)host->StartCoroutine(host->HoldCounted());
+  EXPECT_EQ(Counted::alive, 1);
+  host->gameObject()->SetActive(false);
+  EXPECT_EQ(Counted::alive, 0);
+  EXPECT_EQ(scene().routines().RunningCount(), 0);
+  host->gameObject()->SetActive(true);
+  StepFrames(2);
+  EXPECT_EQ(scene().routines().RunningCount(), 0);  // nothing restarts by itself
+
+  (void)host->StartCoroutine(host->HoldCounted());
+  scene().Destroy(host->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentKeepsRoutinesRunning) {
+  (void)host->StartCoroutine(host->HoldCounted());
+  host->SetEnabled(false);
+  StepFrames(1);
+  EXPECT_EQ(Counted::alive, 1);
+  host->StopAllCoroutines();
+  EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
+  std::vector<int> log;
+  const RoutineHandle held = host->StartCoroutine(host->HoldCounted());
+  (void)host->StartCoroutine(host->Steps(log));
+  host->StopCoroutine(held);
+  EXPECT_EQ(Counted::alive, 0);
+  StepFrames(2);
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrame) {
+  bool flag = true;
+  int resumed = -1;
+  StepFrames(3);
+  (void)host->StartCoroutine(host->Until(flag, resumed));
+  EXPECT_EQ(resumed, -1);
+  StepFrames(1);
+  EXPECT_EQ(resumed, 4);
+}
+
+TEST_F(RoutineTest, AwaitingAChildRoutineResumesAfterItFinishes) {
+  std::vector<int> log;
+  (void)host->StartCoroutine(host->Parent(log));
+  EXPECT_EQ(log, (std::vector<int>{10, 1}));
+  StepFrames(2);
+  EXPECT_EQ(log, (std::vector<int>{10, 1, 2, 3}));
+  StepFrames(1);
+  EXPECT_EQ(log, (std::vector<int>{10, 1, 2, 3, 20}));
+}
+
+TEST_F(RoutineTest, AnErrorInsideARoutineIsLoggedAndEndsIt) {
+  (void)host->StartCoroutine(host->Throws());
+  StepFrames(1);
+  EXPECT_TRUE(log.Contains("boom", LogLevel::Error));
+  EXPECT_EQ(scene().routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
+  host->gameObject()->SetActive(false);
+  const RoutineHandle handle = host->StartCoroutine(host->HoldCounted());
+  EXPECT_FALSE(scene().routines().IsRunning(handle));
+  EXPECT_EQ(Counted::alive, 0);
+  EXPECT_TRUE(log.Contains("inactive", LogLevel::Warning));
+}
+
+TEST_F(RoutineTest, InvokeRunsAfterItsDelayAndIsDroppedWithItsComponent) {
+  host->Invoke(&Host::Fire, 0.5f);
+  EXPECT_TRUE(host->IsInvoking());
+  StepFrames(29);
+  EXPECT_EQ(host->fired, 0);
+  StepFrames(1);
+  EXPECT_EQ(host->fired, 1);
+  EXPECT_FALSE(host->IsInvoking());
+
+  host->Invoke(&Host::Fire, 0.1f);
+  host->CancelInvoke(&Host::Fire);
+  StepFrames(10);
+  EXPECT_EQ(host->fired, 1);
+
+  Host* doomed = Create("doomed")->AddComponent<Host>();
+  doomed->Invoke(&Host::Fire, 0.1f);
+  scene().Destroy(doomed);
+  StepFrames(1);
+  EXPECT_FALSE(scene().routines().IsInvoking(doomed));
+  StepFrames(10);  // would crash or fire on a dead component if it were kept
+}
+
+}  // namespace
