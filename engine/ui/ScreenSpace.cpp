@@ -30,9 +30,18 @@ void ScreenSpace::SetMapping(ToWorld toWorld, ToScreen toScreen) {
 }
 
 Affine2D ScreenSpace::ScreenToWorldMatrix() {
-  const Vec2 origin = ScreenToWorld({0, 0}).xy();
-  const Vec2 xAxis = ScreenToWorld({1, 0}).xy() - origin;
-  const Vec2 yAxis = ScreenToWorld({0, 1}).xy() - origin;
+  if (!customToWorld) {
+    const Vec2 centre = ScreenCentre();
+    const float unit = 1 / kPixelsPerUnit;
+    return {unit, 0, 0, unit, -centre.x * unit, -centre.y * unit};
+  }
+  // Sampled across the whole screen from its centre, so float rounding stays far below a pixel.
+  const Vec2 centre = ScreenCentre();
+  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  const Vec2 middle = customToWorld(centre).xy();
+  const Vec2 xAxis = (customToWorld(centre + Vec2{width, 0}).xy() - middle) / width;
+  const Vec2 yAxis = (customToWorld(centre + Vec2{0, height}).xy() - middle) / height;
+  const Vec2 origin = middle - xAxis * centre.x - yAxis * centre.y;
   return {xAxis.x, xAxis.y, yAxis.x, yAxis.y, origin.x, origin.y};
 }
 

@@ -68,7 +68,7 @@ TEST_F(RectTransformTest, CentrePivotedItemCoversTheSquareItStartsAt) {
 TEST_F(RectTransformTest, StretchedAnchorsFollowTheParentSize) {
   engine::GameObject* canvas = MakeCanvas();
   RectTransform* panel = MakeRect("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
-  RectTransform* fill = MakeRect("Fill", panel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {-20, -10});
+  RectTransform* fill = MakeRect("Fill", panel->gameObject(), {0, 0}, {0.5f, 0.5f}, {0, 0}, {-20, -10});
   fill->SetAnchorMax({1, 1});
   EXPECT_EQ(fill->rect(), (Rect{-190, -95, 380, 190}));
 
