@@ -21,7 +21,8 @@ void Canvas::Awake() {
 
 float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  return std::min(Screen::width() / referenceResolution.x, Screen::height() / referenceResolution.y);
+  const Vec2 screen = Screen::size();
+  return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
 }
 
 Rect Canvas::rootRect() const {
@@ -30,7 +31,7 @@ Rect Canvas::rootRect() const {
 }
 
 Affine2D Canvas::RootMatrix() const {
-  const Vec2 screenCentre{Screen::width() * 0.5f, Screen::height() * 0.5f};
+  const Vec2 screenCentre = Screen::size() * 0.5f;
   const float scale = scaleFactor();
   return ScreenSpace::ScreenToWorldMatrix() * Affine2D::Trs(screenCentre, 0, {scale, scale});
 }

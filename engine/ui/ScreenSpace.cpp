@@ -10,7 +10,7 @@ ScreenSpace::ToWorld customToWorld;
 ScreenSpace::ToScreen customToScreen;
 
 Vec2 ScreenCentre() {
-  return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+  return Screen::size() * 0.5f;
 }
 }  // namespace
 
@@ -37,7 +37,7 @@ Affine2D ScreenSpace::ScreenToWorldMatrix() {
   }
   // Sampled across the whole screen from its centre, so float rounding stays far below a pixel.
   const Vec2 centre = ScreenCentre();
-  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  const float width = Screen::size().x, height = Screen::size().y;
   const Vec2 middle = customToWorld(centre).xy();
   const Vec2 xAxis = (customToWorld(centre + Vec2{width, 0}).xy() - middle) / width;
   const Vec2 yAxis = (customToWorld(centre + Vec2{0, height}).xy() - middle) / height;
