@@ -3,6 +3,12 @@
 #include <map>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -35,6 +41,12 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 void ComponentRegistry::RegisterEngineComponents() {
   Register<Transform>("Transform");
+  Register<RectTransform>("RectTransform");
+  Register<Canvas>("Canvas");
+  Register<CanvasGroup>("CanvasGroup");
+  Register<Image>("Image");
+  Register<Text>("Text");
+  Register<Button>("Button");
 }
 
 }  // namespace engine
