@@ -61,8 +61,10 @@ void Animator::ResetTrigger(std::string_view name) {
 void Animator::AddState(AnimatorState state) {
   Progress progress;
   if (!state.entry) progress.flag = FindOrAddFlag(state.name);
+  if (state.entry && isActiveAndEnabled()) progress.from = 1;  // an entrance added while running plays now
   _states.push_back(std::move(state));
   _progress.push_back(progress);
+  if (isActiveAndEnabled()) Write(Compose());
 }
 
 int Animator::StateIndex(std::string_view name) const {

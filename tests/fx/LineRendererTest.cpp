@@ -1,0 +1,38 @@
+#include "engine/fx/LineRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using engine::LineRenderer;
+using engine::Vec3;
+
+class LineRendererTest : public testing_support::SceneFixture {};
+
+TEST_F(LineRendererTest, PointsAreSetByIndexWithinTheCount) {
+  auto* line = Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositionCount(3);
+  line->SetPosition(0, {1, 2, 0});
+  line->SetPosition(2, {5, 6, 1});
+  EXPECT_EQ(line->positionCount(), 3);
+  EXPECT_EQ(line->GetPosition(0), (Vec3{1, 2, 0}));
+  EXPECT_EQ(line->GetPosition(1), (Vec3{}));
+  EXPECT_EQ(line->positions()[2], (Vec3{5, 6, 1}));
+
+  for (int bad : {-1, 3}) {
+    log.Clear();
+    line->SetPosition(bad, {9, 9, 9});
+    EXPECT_TRUE(log.Contains("outside its 3 points", engine::LogLevel::Error)) << bad;
+    EXPECT_EQ(line->GetPosition(bad), (Vec3{}));
+  }
+
+  line->SetPositionCount(1);
+  EXPECT_EQ(line->positionCount(), 1);
+  EXPECT_EQ(line->GetPosition(0), (Vec3{1, 2, 0}));
+  line->SetPositionCount(-4);
+  EXPECT_EQ(line->positionCount(), 0);
+}
+
+}  // namespace
