@@ -7,6 +7,8 @@
 #include "engine/anim/IAlphaTarget.h"
 #include "engine/anim/IAnchoredPositionTarget.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/Template.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -251,6 +253,29 @@ TEST(AnimatorStateTest, RefusesMalformedText) {
     EXPECT_FALSE(AnimatorState::Parse(text, error).has_value()) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, TemplateDescribesStatesAndVisualAndSkipsUnreadableStates) {
+  engine::ComponentRegistry::RegisterEngineComponents();
+  auto unitTemplate = engine::Template::Parse(
+      R"({"name": "Boss", "components": [{"type": "Animator", "visual": "Visual",
+            "states": ["isWalking loop=0,1 period=0.5", "isDead ease=Bouncy"]}],
+          "children": [{"name": "Visual"}]})",
+      "Prefabs/Boss", [](std::string_view) { return std::optional<std::string>(); });
+  GameObject* boss = engine::Instantiate(*unitTemplate);
+  ASSERT_NE(boss, nullptr);
+  auto* animator = boss->GetComponent<Animator>();
+  ASSERT_EQ(animator->states().size(), 1u);
+  EXPECT_TRUE(log.Contains("skips the state \"isDead ease=Bouncy\"", engine::LogLevel::Warning));
+
+  animator->SetBool("isWalking", true);
+  StepFrames(15);
+  EXPECT_NEAR(boss->transform()->Find("Visual")->localPosition().y, 1, kTolerance);
+  EXPECT_FLOAT_EQ(boss->transform()->localPosition().y, 0);
 }
 
 }  // namespace
