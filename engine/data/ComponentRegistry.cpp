@@ -2,7 +2,11 @@
 
 #include <map>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {
@@ -35,6 +39,10 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 void ComponentRegistry::RegisterEngineComponents() {
   Register<Transform>("Transform");
+  Register<Animator>("Animator");
+  Register<ParticleSystem>("ParticleSystem");
+  Register<LineRenderer>("LineRenderer");
+  Register<Rigidbody2D>("Rigidbody2D");
 }
 
 }  // namespace engine
