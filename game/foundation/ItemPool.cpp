@@ -1,5 +1,7 @@
 #include "game/foundation/ItemPool.h"
 
+#include "engine/data/Resources.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -52,7 +54,7 @@ int ItemPool::FindFree() const {
 }
 
 int ItemPool::Spawn(bool poolChild) {
-  const std::shared_ptr<const engine::Template> prefab = engine::Template::Load(Prefab);
+  const std::shared_ptr<const engine::Template> prefab = engine::Resources::LoadTemplate(Prefab);
   if (!prefab) return -1;
   engine::GameObject* instance = engine::Instantiate(*prefab);
   if (instance == nullptr) return -1;
