@@ -40,23 +40,28 @@ Vec3 BlendVec3(const TweenValue& from, const TweenValue& to, float progress) {
           Blend(from.v[2], to.v[2], progress)};
 }
 
+// The cycle under way `play` seconds after the delay. The instant a cycle ends still belongs to it, so a
+// restarting tween shows each cycle's end value before it starts over.
+double CycleAt(double play, float duration) {
+  return play <= 0 ? 0 : std::ceil(play / duration) - 1;
+}
+
+bool IsBackwardCycle(LoopType type, double cycle) {
+  return type == LoopType::Yoyo && std::fmod(cycle, 2.0) == 1.0;
+}
+
 // Eased progress of a tween `play` seconds after its delay.
 float ProgressAt(Ease ease, float duration, int loops, LoopType type, double play) {
   const int cycles = Cycles(loops);
-  const bool yoyo = type == LoopType::Yoyo;
-  if (duration <= 0) return yoyo && cycles > 0 && (cycles - 1) % 2 == 1 ? 0.0f : 1.0f;
-  double cycle = 0;
+  if (duration <= 0) return cycles > 0 && IsBackwardCycle(type, cycles - 1) ? 0.0f : 1.0f;
+  double cycle = cycles - 1;
   double local = duration;
-  if (cycles > 0 && play >= cycles * static_cast<double>(duration) - kEpsilon) {
-    cycle = cycles - 1;
-  } else {
-    play = std::max(play, 0.0);
-    cycle = std::floor(play / duration);
-    local = play - cycle * duration;
+  if (cycles < 0 || play < cycles * static_cast<double>(duration) - kEpsilon) {
+    cycle = CycleAt(play, duration);
+    local = std::max(play, 0.0) - cycle * duration;
   }
-  const bool backward = yoyo && std::fmod(cycle, 2.0) == 1.0;
   const float linear = static_cast<float>(local / duration);
-  return Evaluate(ease, backward ? 1 - linear : linear);
+  return Evaluate(ease, IsBackwardCycle(type, cycle) ? 1 - linear : linear);
 }
 
 }  // namespace
@@ -259,10 +264,8 @@ void TweenSystem::Kill(Tween tween, bool complete) {
   float progress = ProgressAt(record->ease, record->duration, record->loops, record->loopType, kForever);
   if (Cycles(record->loops) < 0 && record->duration > 0) {
     // Endless: the end of the cycle under way.
-    const double play = std::max(record->elapsed - record->delay, 0.0);
-    const bool backward =
-        record->loopType == LoopType::Yoyo && std::fmod(std::floor(play / record->duration), 2.0) == 1.0;
-    progress = backward ? 0.0f : 1.0f;
+    const double cycle = CycleAt(record->elapsed - record->delay, record->duration);
+    progress = IsBackwardCycle(record->loopType, cycle) ? 0.0f : 1.0f;
   }
   Apply(tween._slot, target, progress);
   if (IsLive(tween._slot, tween._generation)) RunOnComplete(tween._slot, true);
@@ -601,7 +604,9 @@ void TweenSystem::PlayMember(uint32_t slot, uint32_t index, bool backward, doubl
   const bool touched = backward ? start <= from && end >= to : start <= to && end >= from;
   if (!touched) return;
   const double local = std::clamp(to - start, 0.0, step.span);
-  if (!backward && local < member->delay) return;  // still waiting out its delay
+  // Forward, a step with a duration leaves its target alone until time has passed in it, so at the instant
+  // one step hands over to the next the earlier one's end value is what shows.
+  if (!backward && local <= member->delay && step.span > member->delay) return;
   bool dead = false;
   Object* target = LiveTarget(*member, dead);
   if (dead) return;  // the sequence dies at its next step
