@@ -43,11 +43,12 @@ Vec3 BlendVec3(const TweenValue& from, const TweenValue& to, float progress) {
 // The cycle under way `play` seconds after the delay. The instant a cycle ends still belongs to it, so a
 // restarting tween shows each cycle's end value before it starts over.
 double CycleAt(double play, float duration) {
-  return play <= 0 ? 0 : std::ceil(play / duration) - 1;
+  if (play <= duration) return 0;  // the common case, spared the division
+  return std::ceil(play / duration) - 1;
 }
 
 bool IsBackwardCycle(LoopType type, double cycle) {
-  return type == LoopType::Yoyo && std::fmod(cycle, 2.0) == 1.0;
+  return type == LoopType::Yoyo && (static_cast<int64_t>(cycle) & 1) == 1;
 }
 
 // Eased progress of a tween `play` seconds after its delay.
