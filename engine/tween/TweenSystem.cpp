@@ -380,7 +380,8 @@ bool TweenSystem::IsLiveSequence(uint32_t slot, uint32_t generation) const {
 }
 
 bool TweenSystem::IsActive(Sequence sequence) const {
-  return IsLiveSequence(sequence._slot, sequence._generation);
+  return IsLiveSequence(sequence._slot, sequence._generation) &&
+         !MemberTargetDied(_sequences[sequence._slot]);
 }
 
 void TweenSystem::AddTweenStep(Sequence sequence, Tween tween, bool join) {

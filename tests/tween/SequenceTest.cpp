@@ -31,8 +31,8 @@ class SequenceTest : public SceneFixture {
     }
     return tracks;
   }
-  int calls = 0;
-  int completions = 0;
+  int _calls = 0;
+  int _completions = 0;
 };
 
 using Track = std::vector<float>;
@@ -46,14 +46,14 @@ TEST_F(SequenceTest, AppendedStepsWaitForTheOnesBeforeAndJoinedStepsRunAlongside
                           .Append(firstTween)
                           .Append(Slide(second, 1))
                           .Join(Slide(beside, 1))
-                          .AppendCallback([&] { ++calls; })
-                          .OnComplete([&] { completions += calls; });  // runs after the last callback
+                          .AppendCallback([&] { ++_calls; })
+                          .OnComplete([&] { _completions += _calls; });  // runs after the last callback
   const auto tracks = Record(10, {first, second, beside});
   EXPECT_EQ(tracks[0], (Track{0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(tracks[1], (Track{0, 0, 0, 0, 0.25f, 0.5f, 0.75f, 1, 1, 1}));
   EXPECT_EQ(tracks[2], tracks[1]);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(_calls, 1);
+  EXPECT_EQ(_completions, 1);
   EXPECT_FALSE(sequence.IsActive());
   EXPECT_FALSE(firstTween.IsActive());
   EXPECT_EQ(scene().GetSystem<TweenSystem>().ActiveTweenCount(), 0);
@@ -69,7 +69,7 @@ TEST_F(SequenceTest, IntervalsAndMemberDelaysPlaceLaterSteps) {
       .AppendInterval(0.25f)
       .AppendCallback([&] { calledAtFrame = frame; })
       .Append(Slide(b, 1, 0.25f).SetDelay(kEighth))
-      .OnComplete([&] { ++completions; });
+      .OnComplete([&] { ++_completions; });
   std::vector<float> bTrack;
   for (frame = 1; frame <= 8; ++frame) {
     StepFrames(1, kEighth);
@@ -78,23 +78,23 @@ TEST_F(SequenceTest, IntervalsAndMemberDelaysPlaceLaterSteps) {
   EXPECT_EQ(calledAtFrame, 4);
   EXPECT_EQ(bTrack, (Track{0, 0, 0, 0, 0, 0.5f, 1, 1}));
   EXPECT_EQ(a->localPosition().x, 1);
-  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(_completions, 1);
 }
 
 TEST_F(SequenceTest, RestartLoopsRewindEveryMemberAndRepeatTheirCallbacks) {
   Transform* a = Make("a");
   Transform* b = Make("b");
   Tweens::MakeSequence()
-      .AppendCallback([&] { ++calls; })
+      .AppendCallback([&] { ++_calls; })
       .Append(Slide(a, 1))
       .Append(Slide(b, 1))
       .SetLoops(2)
-      .OnComplete([&] { ++completions; });
+      .OnComplete([&] { ++_completions; });
   const auto tracks = Record(17, {a, b});
   EXPECT_EQ(tracks[0], (Track{0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(tracks[1], (Track{0, 0, 0, 0, 0.25f, 0.5f, 0.75f, 1, 0, 0, 0, 0, 0.25f, 0.5f, 0.75f, 1, 1}));
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(_calls, 2);
+  EXPECT_EQ(_completions, 1);
 }
 
 TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
@@ -102,15 +102,15 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
   Transform* b = Make("b");
   Tweens::MakeSequence()
       .Append(Slide(a, 1))
-      .AppendCallback([&] { ++calls; })  // passed once each way
+      .AppendCallback([&] { ++_calls; })  // passed once each way
       .Append(Slide(b, 1))
       .SetLoops(2, LoopType::Yoyo)
-      .OnComplete([&] { ++completions; });
+      .OnComplete([&] { ++_completions; });
   const auto tracks = Record(17, {a, b});
   EXPECT_EQ(tracks[0], (Track{0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0, 0}));
   EXPECT_EQ(tracks[1], (Track{0, 0, 0, 0, 0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(_calls, 2);
+  EXPECT_EQ(_completions, 1);
 }
 
 TEST_F(SequenceTest, KillStopsWhereItIsOrJumpsToTheEndOfTheFinalCycle) {
@@ -131,14 +131,14 @@ TEST_F(SequenceTest, KillStopsWhereItIsOrJumpsToTheEndOfTheFinalCycle) {
   for (const Case& c : cases) {
     Transform* a = Make("a");
     Transform* b = Make("b");
-    calls = completions = 0;
+    _calls = _completions = 0;
     Tween bTween = Slide(b, 1);
     Sequence sequence = Tweens::MakeSequence()
                             .Append(Slide(a, 1))
-                            .AppendCallback([&] { ++calls; })
+                            .AppendCallback([&] { ++_calls; })
                             .Append(bTween)
                             .SetLoops(c.loops, c.type)
-                            .OnComplete([&] { ++completions; });
+                            .OnComplete([&] { ++_completions; });
     StepFrames(2, kEighth);
     sequence.Kill(c.complete);
     StepFrames(10, kEighth);
@@ -146,8 +146,8 @@ TEST_F(SequenceTest, KillStopsWhereItIsOrJumpsToTheEndOfTheFinalCycle) {
     EXPECT_FALSE(bTween.IsActive());
     EXPECT_EQ(a->localPosition().x, c.a) << c.complete << " " << c.loops;
     EXPECT_EQ(b->localPosition().x, c.b) << c.complete << " " << c.loops;
-    EXPECT_EQ(calls, c.calls) << c.complete << " " << c.loops;
-    EXPECT_EQ(completions, c.completions) << c.complete << " " << c.loops;
+    EXPECT_EQ(_calls, c.calls) << c.complete << " " << c.loops;
+    EXPECT_EQ(_completions, c.completions) << c.complete << " " << c.loops;
   }
 }
 
@@ -156,18 +156,19 @@ TEST_F(SequenceTest, DestroyedMemberTargetEndsTheSequenceSilently) {
   GameObject* doomed = Create("doomed");
   Sequence sequence = Tweens::MakeSequence()
                           .Append(Slide(a, 1))
-                          .AppendCallback([&] { ++calls; })
+                          .AppendCallback([&] { ++_calls; })
                           .Append(Slide(doomed->transform(), 1))
-                          .OnComplete([&] { ++completions; });
+                          .OnComplete([&] { ++_completions; });
   StepFrames(2, kEighth);
   scene().DestroyImmediate(doomed);
+  EXPECT_FALSE(sequence.IsActive());
   StepFrames(10, kEighth);
   EXPECT_FALSE(sequence.IsActive());
   EXPECT_EQ(a->localPosition().x, 0.5f);
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(_calls, 0);
+  EXPECT_EQ(_completions, 0);
   sequence.Kill(true);
-  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(_completions, 0);
   EXPECT_EQ(scene().GetSystem<TweenSystem>().ActiveTweenCount(), 0);
 }
 
@@ -201,6 +202,30 @@ TEST_F(SequenceTest, StepsAreRefusedOncePlayingOrWhenTheTweenBelongsElsewhere) {
   EXPECT_EQ(a->localPosition().x, 0.5f);      // advanced by its owner alone
   EXPECT_EQ(late->localPosition().x, 0.25f);  // still a tween of its own
   EXPECT_TRUE(owner.IsActive());
+}
+
+TEST_F(SequenceTest, CallbacksMayKillTheirOwnSequenceAndMakeMoreTweens) {
+  Transform* a = Make("a");
+  Transform* b = Make("b");
+  Sequence sequence;
+  std::vector<Sequence> made;
+  sequence = Tweens::MakeSequence()
+                 .Append(Slide(a, 1))
+                 .AppendCallback([&] {
+                   ++_calls;
+                   for (int i = 0; i < 50; ++i)
+                     made.push_back(Tweens::MakeSequence().Append(Slide(Make("x"), 1)));
+                   sequence.Kill(true);  // from inside its own step
+                 })
+                 .Append(Slide(b, 1))
+                 .OnComplete([&] { ++_completions; });
+  StepFrames(6, kEighth);
+  EXPECT_EQ(_calls, 1);
+  EXPECT_EQ(_completions, 1);
+  EXPECT_FALSE(sequence.IsActive());
+  EXPECT_EQ(b->localPosition().x, 1);
+  EXPECT_TRUE(made.front().IsActive());
+  EXPECT_EQ(scene().GetSystem<TweenSystem>().ActiveSequenceCount(), 50);
 }
 
 }  // namespace
