@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/anim/Easing.h"
+#include "engine/tween/Ease.h"
 #include "engine/core/Math.h"
 
 namespace engine {

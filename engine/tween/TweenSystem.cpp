@@ -148,6 +148,31 @@ Tween TweenSystem::AddTransformTween(Transform* target, TweenProperty property, 
   return NewTween(target, property, PackVec3(start), PackVec3(end), duration);
 }
 
+TweenValue TweenSystem::ReadCurrent(uint32_t slot, Object* target) {
+  const TweenRecord& record = _tweens[slot];
+  if (record.property == TweenProperty::Value) {
+    const auto& read = _tweenCallbacks[slot].read;
+    return read ? read() : record.start;
+  }
+  auto* transform = static_cast<Transform*>(target);
+  switch (record.property) {
+    case TweenProperty::Position:
+    case TweenProperty::Jump:
+      return PackVec3(transform->position());
+    case TweenProperty::LocalPosition:
+      return PackVec3(transform->localPosition());
+    case TweenProperty::LocalScale:
+      return PackVec3(transform->localScale());
+    case TweenProperty::EulerAngles:
+      return PackVec3(transform->eulerAngles());
+    case TweenProperty::LocalEulerAngles:
+      return PackVec3(transform->localEulerAngles());
+    case TweenProperty::Value:
+      break;
+  }
+  return record.start;
+}
+
 Tween TweenSystem::AddJump(Transform* target, Vec3 endPosition, float power, int numJumps, float duration,
                            bool snapping) {
   const Tween tween = AddTransformTween(target, TweenProperty::Jump, endPosition, duration);
@@ -159,14 +184,15 @@ Tween TweenSystem::AddJump(Transform* target, Vec3 endPosition, float power, int
   return tween;
 }
 
-Tween TweenSystem::AddValueTween(Object* target, TweenValue start, TweenValue end, float duration,
+Tween TweenSystem::AddValueTween(Object* target, std::function<TweenValue()> read, TweenValue end, float duration,
                                  std::function<void(const TweenValue&)> apply) {
-  if (!apply) {
-    Log::Warning("A value tween was made without a setter; nothing will run.");
+  if (!apply || !read) {
+    Log::Warning("A value tween was made without a getter or a setter; nothing will run.");
     return {};
   }
-  const Tween tween = NewTween(target, TweenProperty::Value, start, end, duration);
+  const Tween tween = NewTween(target, TweenProperty::Value, read(), end, duration);
   _tweenCallbacks[tween._slot].apply = std::move(apply);
+  _tweenCallbacks[tween._slot].read = std::move(read);
   return tween;
 }
 
@@ -385,6 +411,9 @@ bool TweenSystem::IsActive(Sequence sequence) const {
 }
 
 void TweenSystem::AddTweenStep(Sequence sequence, Tween tween, bool join) {
+  // A step that begins later starts from what the steps before it left, not from the value at the time
+  // the sequence was built (a punch of grow, shrink, settle would otherwise snap back between its steps).
+  if (TweenRecord* member = Find(tween); member != nullptr && Find(sequence) != nullptr) member->startPending = true;
   SequenceStep step;
   step.kind = join ? StepKind::Join : StepKind::Append;
   step.tween = tween;
@@ -612,6 +641,12 @@ void TweenSystem::PlayMember(uint32_t slot, uint32_t index, bool backward, doubl
   bool dead = false;
   Object* target = LiveTarget(*member, dead);
   if (dead) return;  // the sequence dies at its next step
+  if (member->startPending && !backward) {
+    const TweenValue current = ReadCurrent(tween._slot, target);
+    TweenRecord& record = _tweens[tween._slot];
+    record.start = current;
+    record.startPending = false;
+  }
   const bool completes = !backward && end > from && end <= to;
   const double play = std::max(local - member->delay, 0.0);
   Apply(tween._slot, target,

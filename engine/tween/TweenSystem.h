@@ -49,13 +49,15 @@ class TweenSystem : public SceneSystem {
   // first advance in the next frame; those created earlier in the frame advance now, by this frame's step.
   void Run(Scene& scene) override;
 
-  // --- Creation (the Tweens functions are the usual way in). The start value is read now. ---
+  // --- Creation (the Tweens functions are the usual way in). The start value is read now; a tween appended
+  // to a sequence reads it again when its step first plays, so it goes on from where the step before left. ---
   Tween AddTransformTween(Transform* target, TweenProperty property, Vec3 end, float duration);
   Tween AddJump(Transform* target, Vec3 endPosition, float power, int numJumps, float duration,
                 bool snapping);
   // `apply` receives the blended value each step. The tween dies silently with `target`; a null target never
   // dies.
-  Tween AddValueTween(Object* target, TweenValue start, TweenValue end, float duration,
+  // `read` gives the current value again when the tween joins a sequence (see AddTweenStep).
+  Tween AddValueTween(Object* target, std::function<TweenValue()> read, TweenValue end, float duration,
                       std::function<void(const TweenValue&)> apply);
   Sequence AddSequence();
 
@@ -89,10 +91,12 @@ class TweenSystem : public SceneSystem {
     bool armed = false;  // false until the end of the Run step that created it
     bool hasTarget = false;
     bool snapping = false;
+    bool startPending = false;  // a sequence member reads its start when its step first plays
   };
   // Kept apart from the records so that the advancing loop walks compact memory.
   struct TweenCallbacks {
     std::function<void(const TweenValue&)> apply;
+    std::function<TweenValue()> read;
     std::function<void()> onComplete;
   };
   enum class StepKind : uint8_t { Append, Join, Interval, Callback };
@@ -132,6 +136,7 @@ class TweenSystem : public SceneSystem {
   void Kill(Tween tween, bool complete);
   bool IsActive(Tween tween) const;
   void AddTweenStep(Sequence sequence, Tween tween, bool join);
+  TweenValue ReadCurrent(uint32_t slot, Object* target);
   void AddIntervalStep(Sequence sequence, float seconds);
   void AddCallbackStep(Sequence sequence, std::function<void()> callback);
   void AddStep(Sequence sequence, SequenceStep step);

@@ -172,7 +172,8 @@ TEST_F(SequenceTest, DestroyedMemberTargetEndsTheSequenceSilently) {
   EXPECT_EQ(scene().GetSystem<TweenSystem>().ActiveTweenCount(), 0);
 }
 
-TEST_F(SequenceTest, StepsOnOneTargetEachStartFromTheValueAtCreation) {
+// A punch: each step goes on from where the one before it stopped, not from the value at creation.
+TEST_F(SequenceTest, StepsOnOneTargetStartFromWhereThePreviousStepLeftIt) {
   Transform* label = Make("label");
   Tweens::MakeSequence()
       .Append(Tweens::Scale(label, 1.1f, 0.25f))
@@ -181,8 +182,7 @@ TEST_F(SequenceTest, StepsOnOneTargetEachStartFromTheValueAtCreation) {
   StepFrames(2, kEighth);
   EXPECT_FLOAT_EQ(label->localScale().x, 1.1f);
   StepFrames(1, kEighth);
-  EXPECT_FLOAT_EQ(label->localScale().x,
-                  1 + (0.95f - 1) * 0.75f);  // from 1, where the scale stood at creation
+  EXPECT_FLOAT_EQ(label->localScale().x, 1.1f + (0.95f - 1.1f) * 0.75f);  // from 1.1, where step one ended
   StepFrames(3, kEighth);
   EXPECT_EQ(label->localScale(), Vec3::One());
 }
