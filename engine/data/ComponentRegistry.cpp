@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
@@ -35,6 +37,8 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 void ComponentRegistry::RegisterEngineComponents() {
   Register<Transform>("Transform");
+  Register<Camera>("Camera");
+  Register<SpriteRenderer>("SpriteRenderer");
 }
 
 }  // namespace engine
