@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 TEST(WindowBackendTest, OpensPortraitWindowDrawsAndReleasesTexturesOnDummyVideo) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetEcho(false);  // the dummy driver has no accelerated renderer, which the backend reports
+  LogCapture log;
   auto texture = render_test::SolidTexture(4, 4);
   {
     auto backend = WindowBackend::Create();
@@ -31,6 +34,8 @@ TEST(WindowBackendTest, OpensPortraitWindowDrawsAndReleasesTexturesOnDummyVideo)
   auto again = WindowBackend::Create();
   ASSERT_NE(again, nullptr);
   EXPECT_NE(texture->For(again->sdlRenderer()), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  Log::SetEcho(true);
 }
 
 }  // namespace
