@@ -7,6 +7,8 @@
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
@@ -43,6 +45,8 @@ void ComponentRegistry::RegisterEngineComponents() {
   Register<ParticleSystem>("ParticleSystem");
   Register<LineRenderer>("LineRenderer");
   Register<Rigidbody2D>("Rigidbody2D");
+  Register<Camera>("Camera");
+  Register<SpriteRenderer>("SpriteRenderer");
 }
 
 }  // namespace engine
