@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
 namespace {
@@ -35,6 +37,8 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 void ComponentRegistry::RegisterEngineComponents() {
   Register<Transform>("Transform");
+  Register<NavMeshSurface>("NavMeshSurface");
+  Register<NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace engine
