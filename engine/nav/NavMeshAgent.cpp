@@ -3,6 +3,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldVisitor.h"
@@ -19,6 +20,10 @@ constexpr float kMovedThreshold = 1e-4f;        // a transform this far from whe
 constexpr float kSameTarget = 1e-4f;            // re-sending the current destination requests no new path
 constexpr float kHeight = 2.0f;                 // agents stand on a flat mesh; height only matters to Detour
 constexpr float kTurningSpeed = 1e-3f;          // below this the object keeps its facing
+constexpr float kArrivedDistance = 0.05f;       // closer than this to the destination the agent rests
+constexpr float kRestSpeed = 0.1f;              // world units per second; slower than this counts as still
+constexpr float kSameGoal = 0.1f;               // destinations this close count as one gathering point
+constexpr float kTouchMargin = 0.1f;            // slack on the sum of radii for "touching"
 constexpr unsigned char kAvoidanceQuality = 3;  // the crowd's highest avoidance preset
 
 dtCrowdAgentParams MakeParams(float radius, float speed, float acceleration) {
@@ -83,6 +88,7 @@ void NavMeshAgent::JoinCrowd(NavMeshSurface& surface) {
     _joinRefused = true;
     return;
   }
+  _system->SetSlot(_crowdIndex, this);
   PlaceTransform(onMesh);
   _braking = false;
   if (_hasDestination) RequestDestination(surface);
@@ -91,6 +97,7 @@ void NavMeshAgent::JoinCrowd(NavMeshSurface& surface) {
 void NavMeshAgent::LeaveCrowd() {
   if (_crowdIndex < 0) return;
   if (NavMeshSurface* surface = Surface()) surface->crowd()->removeAgent(_crowdIndex);
+  if (_system != nullptr) _system->SetSlot(_crowdIndex, nullptr);
   _crowdIndex = -1;
 }
 
@@ -137,8 +144,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   NavMeshSurface* surface = isOnNavMesh() ? Surface() : nullptr;
   if (surface == nullptr || !std::isfinite(position.x) || !std::isfinite(position.y)) return false;
   // Detour has no teleport: the agent leaves the crowd and rejoins where it is put.
-  surface->crowd()->removeAgent(_crowdIndex);
-  _crowdIndex = -1;
+  LeaveCrowd();
   const Vec3 current = transform()->position();
   transform()->SetPosition({position.x, position.y, current.z});
   JoinCrowd(*surface);
@@ -177,7 +183,7 @@ void NavMeshAgent::BeforeCrowdUpdate(NavMeshSurface& surface) {
     if (!isOnNavMesh()) return;
   }
   ApplyParameters(surface);
-  if (_hasDestination && stoppingDistance > 0) UpdateBraking(surface);
+  if (_hasDestination) UpdateBraking(surface);
 }
 
 void NavMeshAgent::ApplyParameters(NavMeshSurface& surface) {
@@ -191,13 +197,35 @@ void NavMeshAgent::ApplyParameters(NavMeshSurface& surface) {
   surface.crowd()->updateAgentParameters(_crowdIndex, &params);
 }
 
+// Agents sent to one point cannot all stand on it. One that touches an agent already resting at the same
+// destination counts as arrived too, so a group settles around the point instead of jostling for it; the
+// first to rest is one that stands on the point, or within its own radius of it with a rival in contact.
+bool NavMeshAgent::TouchesAgentWithSameGoal(NavMeshSurface& surface, bool restingOnly) const {
+  const dtCrowdAgent* self = surface.crowd()->getAgent(_crowdIndex);
+  for (int i = 0; i < self->nneis; ++i) {
+    const NavMeshAgent* other = _system->AgentInSlot(self->neis[i].idx);
+    if (other == nullptr || (restingOnly && !other->_braking)) continue;
+    if (Vec2::Distance(other->_destination.xy(), _destination.xy()) > kSameGoal) continue;
+    const float touching = radius + other->radius + kTouchMargin;
+    if (self->neis[i].dist <= touching * touching) return true;  // Detour keeps squared distances
+  }
+  return false;
+}
+
 void NavMeshAgent::UpdateBraking(NavMeshSurface& surface) {
   const float remaining = remainingDistance();
-  if (!_braking && remaining <= stoppingDistance) {
+  const float stopAt = std::max(stoppingDistance, kArrivedDistance);
+  // Without a stopping distance the agent rests only once it has slowed at the point; braking on the
+  // way in would coast past it.
+  const bool reached = stoppingDistance > 0
+                           ? remaining <= stoppingDistance
+                           : (remaining <= kArrivedDistance && velocity().Magnitude() <= kRestSpeed) ||
+                                 (remaining <= radius && TouchesAgentWithSameGoal(surface, false));
+  if (!_braking && (reached || TouchesAgentWithSameGoal(surface, true))) {
     surface.crowd()->resetMoveTarget(_crowdIndex);
     _braking = true;
-  } else if (_braking && remaining > stoppingDistance + radius) {
-    // Pushed well away from the goal (by others): walk back instead of standing off.
+  } else if (_braking && remaining > stopAt + radius && !TouchesAgentWithSameGoal(surface, true)) {
+    // Pushed well away from the goal: walk back instead of standing off.
     _braking = false;
     RequestDestination(surface);
   }

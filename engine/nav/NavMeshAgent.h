@@ -54,13 +54,14 @@ class NavMeshAgent : public Component {
   void AfterCrowdUpdate(NavMeshSurface& surface);
   void ApplyParameters(NavMeshSurface& surface);
   void UpdateBraking(NavMeshSurface& surface);
+  bool TouchesAgentWithSameGoal(NavMeshSurface& surface, bool restingOnly) const;
   bool RequestDestination(NavMeshSurface& surface);
   void PlaceTransform(Vec2 point);
   NavMeshSurface* Surface() const;
 
   Vec3 _destination;
   bool _hasDestination = false;
-  bool _braking = false;      // inside stoppingDistance: the crowd holds no target
+  bool _braking = false;      // arrived (or inside stoppingDistance): the crowd holds no target
   bool _joinRefused = false;  // the crowd was full; warned once
   int _crowdIndex = -1;
   Vec2 _lastWritten;  // where the agent last put its transform

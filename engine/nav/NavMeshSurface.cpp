@@ -231,6 +231,7 @@ bool NavMeshSurface::BuildNavMesh() {
   _polygonCount = polygonCount;
   _centre = (low + high) / 2;
   _halfSize = (high - low) / 2;
+  if (_system != nullptr && _system->surface() == this) _system->JoinAllAgents();
   return true;
 }
 

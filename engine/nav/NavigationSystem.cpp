@@ -62,4 +62,16 @@ void NavigationSystem::DetachAllAgents() {
   for (NavMeshAgent* agent : _agents) agent->LeaveCrowd();
 }
 
+void NavigationSystem::JoinAllAgents() {
+  if (_surface == nullptr || !_surface->isBuilt()) return;
+  for (NavMeshAgent* agent : _agents)
+    if (!agent->isOnNavMesh()) agent->JoinCrowd(*_surface);
+}
+
+void NavigationSystem::SetSlot(int slot, NavMeshAgent* agent) {
+  if (slot < 0) return;
+  if (slot >= static_cast<int>(_bySlot.size())) _bySlot.resize(slot + 1, nullptr);
+  _bySlot[slot] = agent;
+}
+
 }  // namespace engine

@@ -29,9 +29,16 @@ class NavigationSystem : public SceneSystem {
   void SetSurface(NavMeshSurface& surface);
   void ClearSurface(NavMeshSurface& surface);
   void DetachAllAgents();  // the crowd is going away; agents rejoin the next one
+  void JoinAllAgents();
+  // Which agent holds a crowd slot, so agents can look at their crowd neighbours.
+  NavMeshAgent* AgentInSlot(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(_bySlot.size()) ? _bySlot[slot] : nullptr;
+  }
+  void SetSlot(int slot, NavMeshAgent* agent);
 
   NavMeshSurface* _surface = nullptr;
   std::vector<NavMeshAgent*> _agents;  // enabled agents, in or waiting for the crowd
+  std::vector<NavMeshAgent*> _bySlot;  // crowd slot -> agent; sized once per crowd
 };
 
 }  // namespace engine

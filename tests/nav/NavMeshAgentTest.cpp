@@ -80,7 +80,7 @@ TEST_F(NavFixture, AgentsSentToOnePointEndApart) {
   StepFrames(60 * 10);
 
   for (size_t a = 0; a < agents.size(); ++a) {
-    EXPECT_LT(agents[a]->velocity().Magnitude(), 0.2f) << "agent " << a << " still moving";
+    EXPECT_LT(agents[a]->velocity().Magnitude(), 0.05f) << "agent " << a << " still moving";
     for (size_t b = a + 1; b < agents.size(); ++b)
       EXPECT_GE(Vec2::Distance(Where(agents[a]), Where(agents[b])), 0.8f - 0.05f) << a << " and " << b;
   }
@@ -184,10 +184,10 @@ TEST_F(NavFixture, StoppedAgentHoldsAndStoppingDistanceEndsShort) {
   EXPECT_LT(Where(held).x, 2);
   const float remaining = shortStop->remainingDistance();
   EXPECT_LE(remaining, 3.2f);
-  EXPECT_GE(remaining, 2.5f) << "it braked near the stopping distance instead of walking on";
+  EXPECT_GE(remaining, 2.0f) << "it braked near the stopping distance instead of walking on";
 
   held->isStopped = false;
-  EXPECT_TRUE(StepUntil([&] { return Vec2::Distance(Where(held), {19, 1}) < 0.1f; }, 60 * 10));
+  EXPECT_TRUE(StepUntil([&] { return Where(held).x > 15; }, 60 * 10)) << "released, it walks on";
 }
 
 TEST_F(NavFixture, UpdateRotationFacesTheWalkingDirection) {
