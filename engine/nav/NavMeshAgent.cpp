@@ -34,9 +34,10 @@ dtCrowdAgentParams MakeParams(float radius, float speed, float acceleration) {
   params.maxSpeed = speed;
   params.collisionQueryRange = radius * 12;
   params.pathOptimizationRange = radius * 30;
-  params.separationWeight = 2;
+  // No separation steering: it pushes over the whole query range, so an agent resting near a goal holds a
+  // walker short of it. The crowd's collision pass alone keeps agents from overlapping.
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                       DT_CROWD_OBSTACLE_AVOIDANCE;
   params.obstacleAvoidanceType = kAvoidanceQuality;
   return params;
 }

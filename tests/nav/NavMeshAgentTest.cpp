@@ -187,7 +187,12 @@ TEST_F(NavFixture, StoppedAgentHoldsAndStoppingDistanceEndsShort) {
   EXPECT_GE(remaining, 2.0f) << "it braked near the stopping distance instead of walking on";
 
   held->isStopped = false;
-  EXPECT_TRUE(StepUntil([&] { return Where(held).x > 15; }, 60 * 10)) << "released, it walks on";
+  EXPECT_TRUE(StepUntil(
+      [&] {
+        return Vec2::Distance(Where(held), {19, 1}) < 0.1f;
+      },
+      60 * 10))
+      << "released, it walks on past the resting agent to its goal";
 }
 
 TEST_F(NavFixture, UpdateRotationFacesTheWalkingDirection) {
