@@ -5,6 +5,10 @@
 //
 // Disabling the component takes the agent out of the crowd; enabling it puts it back at its transform's
 // position. An agent enabled before any surface exists joins the crowd once one is built.
+//
+// Arrival: an agent rests (the crowd drops its target) once it has slowed within 0.05 of its destination,
+// or within stoppingDistance when that is set. Agents sent to one point settle around it: one touching an
+// agent already resting at the same destination rests too, so the group stops instead of jostling.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
