@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
 namespace {
@@ -47,6 +49,8 @@ void ComponentRegistry::RegisterEngineComponents() {
   Register<Rigidbody2D>("Rigidbody2D");
   Register<Camera>("Camera");
   Register<SpriteRenderer>("SpriteRenderer");
+  Register<NavMeshSurface>("NavMeshSurface");
+  Register<NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace engine
