@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Sprite;  // the renderer's decoded picture
+struct Sprite;  // the renderer's picture (engine/render/Sprite.h)
 
 class Image : public Graphic {
  public:
