@@ -1,9 +1,14 @@
 #include "app/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "app/WindowInput.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/RecordingAnalytics.h"
 #include "engine/core/Log.h"
@@ -13,6 +18,13 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/WindowBackend.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Components.h"
 #include "game/data/DataValidator.h"
 
 using namespace engine;
@@ -20,6 +32,9 @@ using namespace engine;
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr float kLongestStep = 1.0f / 3.0f;  // a stall (a dragged window) does not become one huge step
+// Until the main menu is assembled, the window opens the sandbox.
+constexpr const char* kDefaultScene = "Scenes/Sandbox";
 
 // Keeps the events of this run for the state dump while the file sink keeps them for good.
 class TeeAnalytics : public AnalyticsService {
@@ -76,11 +91,84 @@ int ValidateData() {
   return problems.empty() ? 0 : 1;
 }
 
+namespace {
+
+// Where frames go: a window, an offscreen surface for screenshots, or nowhere (headless).
+struct Display {
+  std::unique_ptr<WindowBackend> window;
+  std::unique_ptr<OffscreenBackend> offscreen;
+  RenderBackend* backend() const {
+    if (window) return window.get();
+    return offscreen.get();
+  }
+};
+
+Display OpenDisplay(const Options& options) {
+  Display display;
+  if (!options.screenshotPath.empty() || (options.headless && !options.scriptPath.empty())) {
+    display.offscreen = OffscreenBackend::Create(Screen::width(), Screen::height());
+  } else if (!options.headless) {
+    display.window = WindowBackend::Create();
+    if (!display.window) Log::Error("No window could be opened; run with --headless");
+  }
+  return display;
+}
+
+bool SaveScreenshot(const Display& display, const std::string& file) {
+  if (!display.offscreen) {
+    Log::Error("A screenshot needs the offscreen renderer (--headless or --screenshot)");
+    return false;
+  }
+  return display.offscreen->SavePng(file);
+}
+
+// The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless.
+int RunFrames(Scene& scene, const Options& options, Display& display, std::optional<ScriptRunner>& script) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
+  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    float step = kFixedStep;
+    if (display.window) {
+      const WindowEvents events = PumpWindowEvents(scene, display.window->width(), display.window->height());
+      if (events.quit) break;
+      const auto now = Clock::now();
+      step = std::min(std::chrono::duration<float>(now - last).count(), kLongestStep);
+      last = now;
+    }
+    if (script) {
+      if (script->Finished() && options.frames == 0 && !display.window) break;
+      script->BeforeFrame(scene, screenshot);
+    }
+    scene.Tick(step);
+  }
+  if (!options.screenshotPath.empty() && !SaveScreenshot(display, options.screenshotPath)) return 1;
+  if (!options.screenshotPath.empty())
+    std::printf("Screenshot written to %s\n", options.screenshotPath.c_str());
+  if (script && script->failures() > 0) {
+    Log::Error("The script had {} failed steps", script->failures());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunApplication(const Options& options) {
   if (!options.assetsDirectory.empty()) Resources::SetRoot(options.assetsDirectory);
   if (options.validateData) return ValidateData();
   if (!CheckDataAtStartUp()) return 1;
   if (options.seed) Random::InitState(*options.seed);
+
+  std::optional<ScriptRunner> script;
+  if (!options.scriptPath.empty()) {
+    std::string error;
+    script = ScriptRunner::Load(options.scriptPath, error);
+    if (!script) {
+      Log::Error("{}", error);
+      return 2;
+    }
+  }
 
   const std::filesystem::path dataDirectory = options.dataDirectory.empty()
                                                   ? SettingsStore::DefaultDataDirectory()
@@ -90,24 +178,27 @@ int RunApplication(const Options& options) {
   TeeAnalytics analytics(dataDirectory);
   AnalyticsService::SetCurrent(&analytics);
   ComponentRegistry::RegisterEngineComponents();
+  RegisterGameComponents();
 
   int exitCode = 0;
   {
+    Display display = OpenDisplay(options);
     Scene scene;
-    if (options.scene.empty()) {
-      std::printf(
-          "Satchel Siege is not assembled yet: only sandbox scenes run (--headless --scene PATH --frames "
-          "N).\n");
-    } else if (!SceneFile::Load(scene, options.scene)) {
+    scene.GetSystem<InputSystem>();
+    scene.GetSystem<EventSystem>();
+    if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(display.backend());
+    const std::string scenePath = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
+    if (!SceneFile::Load(scene, scenePath)) {
       exitCode = 1;
-    } else if (options.headless) {
-      for (int frame = 0; frame < options.frames; ++frame) scene.Tick(kFixedStep);
+    } else if (!display.window && !options.headless && options.screenshotPath.empty()) {
+      exitCode = 1;  // no window and nothing else asked for
     } else {
-      std::printf("The window comes with the renderer; run with --headless --frames N for now.\n");
+      exitCode = RunFrames(scene, options, display, script);
     }
     if (!options.dumpStatePath.empty() &&
         !WriteStateDump(options.dumpStatePath, DumpState(scene, &settings, &analytics.record())))
       exitCode = 1;
+    if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(nullptr);
   }
   settings.Save();
   AnalyticsService::SetCurrent(nullptr);

@@ -16,6 +16,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   app.add_option("--dump-state", options.dumpStatePath,
                  "At exit, write every object's path, active flag and fields, the settings and the analytics "
                  "events as JSON");
+  app.add_option("--screenshot", options.screenshotPath,
+                 "Render offscreen and write the last frame (with --frames N, frame N) as PNG");
+  app.add_option("--script", options.scriptPath, "Play a JSON list of input steps (see app/ScriptRunner.h)")
+      ->check(CLI::ExistingFile);
   app.add_flag("--validate-data", options.validateData,
                "Check the game data documents, print each problem, exit");
   try {
@@ -23,8 +27,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error);
   }
-  if (options.headless && options.frames == 0 && !options.validateData) {
-    std::fprintf(stderr, "--headless needs --frames N\n");
+  if (options.headless && options.frames == 0 && options.scriptPath.empty() && !options.validateData) {
+    std::fprintf(stderr, "--headless needs --frames N or --script FILE\n");
     return 2;
   }
   return std::nullopt;

@@ -12,6 +12,8 @@ struct Options {
   std::string assetsDirectory;  // empty: "assets" beside the executable
   std::string scene;            // resource path, "Scenes/Sandbox"
   std::string dumpStatePath;
+  std::string screenshotPath;  // render offscreen and write the last frame as PNG
+  std::string scriptPath;      // input steps to play
   bool validateData = false;
 };
 

@@ -1,0 +1,106 @@
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+// Follows drags, as a draggable picture in a scene would.
+class Follower : public Component, public IDragHandler {
+ public:
+  void OnDrag(PointerEventData& data) override {
+    auto* rect = static_cast<RectTransform*>(transform());
+    rect->SetAnchoredPosition(rect->anchoredPosition() +
+                              data.delta / gameObject()->GetComponentInParent<Canvas>()->scaleFactor());
+  }
+};
+
+class ScriptRunnerTest : public testing_support::SceneFixture {
+ protected:
+  ScriptRunnerTest() {
+    scene().GetSystem<InputSystem>();
+    scene().GetSystem<EventSystem>();
+    GameObject* canvas = Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    button = Element("Button", canvas, {300, 0});
+    button->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+    picture = Element("Picture", canvas, {-300, 0});
+    picture->AddComponent<Follower>();
+  }
+  GameObject* Element(const char* name, GameObject* canvas, Vec2 position) {
+    GameObject* object = Create(name, canvas);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetSizeDelta({200, 200});
+    rect->SetAnchoredPosition(position);
+    object->AddComponent<Image>();
+    return object;
+  }
+  ScriptRunner Load(const char* text) {
+    std::string error;
+    std::optional<ScriptRunner> runner = ScriptRunner::Parse(json::parse(text), "test", error);
+    EXPECT_TRUE(runner.has_value()) << error;
+    return std::move(*runner);
+  }
+  int Play(ScriptRunner& runner) {
+    int frames = 0;
+    while (!runner.Finished() && frames < 1000) {
+      runner.BeforeFrame(scene(), nullptr);
+      scene().Tick(testing_support::kStep);
+      ++frames;
+    }
+    StepFrames(2);
+    return frames;
+  }
+  GameObject* button;
+  GameObject* picture;
+  int clicks = 0;
+};
+
+TEST_F(ScriptRunnerTest, ClicksOnObjectsAndDragsAsAHandWould) {
+  ScriptRunner runner = Load(R"({"steps": [
+      {"click": {"path": "/Canvas/Button"}}, {"waitFrames": 2}, {"click": {"path": "/Canvas/Button"}},
+      {"drag": {"from": {"path": "/Canvas/Picture"}, "to": {"canvas": [540, 1460]}, "frames": 10}}]})");
+  const int frames = Play(runner);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(runner.failures(), 0);
+  EXPECT_EQ(frames, 3 + 2 + 3 + 12 + 1);
+  // The canvas point (540, 1460) is 500 reference pixels above the centre, right where the drag ended.
+  const Vec2 moved = static_cast<RectTransform*>(picture->transform())->anchoredPosition();
+  EXPECT_NEAR(moved.x, 0, 1.0f);
+  EXPECT_NEAR(moved.y, 500, 1.0f);
+}
+
+TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
+  const char* cases[][2] = {
+      {R"({"steps": [{"jump": 1}]})", "test: steps[0]: unknown step \"jump\""},
+      {R"({"steps": [{"wait": 1}, {"key": "Hyper"}]})", "test: steps[1]: unknown key \"Hyper\""},
+      {R"({"steps": [{"drag": {"from": {"path": "/A"}}}]})",
+       "test: steps[0]: drag takes \"from\" and \"to\" targets"},
+      {R"({"moves": []})", "test: a script is {\"steps\": [...]}"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(ScriptRunner::Parse(json::parse(text), "test", error).has_value());
+    EXPECT_EQ(error, expected);
+  }
+}
+
+TEST_F(ScriptRunnerTest, AMissingTargetCountsAsAFailedStep) {
+  ScriptRunner runner = Load(R"({"steps": [{"click": {"path": "/Canvas/Nothing"}}, {"key": "R"}]})");
+  Play(runner);
+  EXPECT_EQ(runner.failures(), 1);
+  EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "app/WindowInput.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PauseProbe : public Component {
+ public:
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  std::vector<bool> calls;
+};
+
+class WindowInputTest : public testing_support::SceneFixture {
+ protected:
+  WindowInputTest() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    scene().GetSystem<InputSystem>();
+    Input::Reset();
+  }
+  ~WindowInputTest() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+  static void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    SDL_PushEvent(&event);
+  }
+};
+
+TEST_F(WindowInputTest, FocusChangesPauseOnceAndResume) {
+  auto* probe = Create("probe")->AddComponent<PauseProbe>();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  PumpWindowEvents(scene(), 540, 960);
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PumpWindowEvents(scene(), 540, 960);
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowInputTest, PointerAndKeysReachInputAndEscapeQuits) {
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 100;
+  press.button.y = 60;  // from the top
+  SDL_PushEvent(&press);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_r;
+  SDL_PushEvent(&key);
+  EXPECT_FALSE(PumpWindowEvents(scene(), 540, 960).quit);
+  StepFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{100, 900}));  // bottom-left origin
+
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  EXPECT_TRUE(PumpWindowEvents(scene(), 540, 960).quit);
+}
+
+}  // namespace
