@@ -13,6 +13,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/SettingsStore.h"
+#include "game/Components.h"
 #include "game/data/DataValidator.h"
 
 using namespace engine;
@@ -90,6 +91,7 @@ int RunApplication(const Options& options) {
   TeeAnalytics analytics(dataDirectory);
   AnalyticsService::SetCurrent(&analytics);
   ComponentRegistry::RegisterEngineComponents();
+  RegisterGameComponents();
 
   int exitCode = 0;
   {
