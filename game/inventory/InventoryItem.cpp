@@ -87,7 +87,12 @@ void InventoryItem::UpdateProperties() {
     return;
   }
   const std::optional<InventoryShapes> shape = Parse<InventoryShapes>(record->shape);
-  if (!shape) throw std::invalid_argument("no InventoryShapes value is named '" + record->shape + "'");
+  if (!shape) {
+    // The set-up is abandoned and the item keeps what it had; the data check at start-up reports such
+    // records.
+    engine::Log::Error("Item record {} names no shape '{}'", record->id_i, record->shape);
+    return;
+  }
   m_item = *record;
   id_i = record->id_i;
   width = record->width;

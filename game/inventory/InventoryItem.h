@@ -41,7 +41,8 @@ class InventoryItem : public engine::Component {
   int sortPriority = 0;
 
   // Takes width, height, shape, priority, picture, template and name from the record with this id_i
-  // (the catalogue's first record when none has it). Does nothing when the catalogue is empty.
+  // (the catalogue's first record when none has it). Does nothing when the catalogue is empty or the record
+  // names no shape.
   void UpdateProperties();
   void InitializeItem(int id);
   // False, changing nothing, when no record has this text identifier.

@@ -47,8 +47,9 @@ TEST_F(ItemCatalogueTest, RecordsKeepDefaultsAndTheEarlierDuplicateWins) {
   LoadDocument(R"({"items": [
     {"id_i": 7, "id_s": "warrior_bow_common", "type": "Relic", "shape": "Rectangle", "name": "First", "extra": 1},
     {"id_i": 7, "id_s": "warrior_bow_rare", "shape": "Rectangle", "name": "Second", "width": 2},
-    {"id_i": 8, "id_s": "warrior_bow_common", "shape": "Rectangle", "name": "Third"}]})");
-  ASSERT_EQ(ItemList::items.size(), 3u);
+    {"id_i": 8, "id_s": "warrior_bow_common", "shape": "Rectangle", "name": "Third"},
+    {"id_i": 9, "id_s": "warrior_bow_epic", "shape": "Triangle", "name": "Fourth"}]})");
+  ASSERT_EQ(ItemList::items.size(), 4u);
   EXPECT_EQ(ItemList::items[0].width, 1);
   EXPECT_EQ(ItemList::items[0].height, 1);
   EXPECT_EQ(ItemList::GetIntId("warrior_bow_common"), 7);
@@ -56,6 +57,9 @@ TEST_F(ItemCatalogueTest, RecordsKeepDefaultsAndTheEarlierDuplicateWins) {
   item->InitializeItem(7);
   EXPECT_EQ(item->M_item()->name, "First");
   EXPECT_EQ(item->sortPriority, 0);  // a category outside the map sorts with weapons
+  item->InitializeItem(9);           // no such shape: the set-up is abandoned
+  EXPECT_EQ(item->M_item()->name, "First");
+  EXPECT_TRUE(log.Contains("names no shape 'Triangle'", engine::LogLevel::Error));
 }
 
 TEST_F(ItemCatalogueTest, AReloadReplacesTheListAndLeavesItemsTheirRecords) {
