@@ -115,8 +115,6 @@ engine::RectTransform* Inventory::OwnRect() const {
 // --- Cells and placement ---
 
 void Inventory::UpdateInventory() {
-  const auto cell = static_cast<float>(squareSize);
-  const float halfPadding = static_cast<float>(padding) * 0.5f;
   if (engine::RectTransform* own = OwnRect()) {
     own->SetSizeDelta({static_cast<float>(padding + squareSize * xSquares),
                        static_cast<float>(padding + squareSize * ySquares)});
@@ -127,33 +125,7 @@ void Inventory::UpdateInventory() {
   squares.clear();
   _highlightSquares.clear();
 
-  auto* original = square ? dynamic_cast<engine::RectTransform*>(square->transform()) : nullptr;
-  if (original == nullptr) return;
-  for (int y = 0; y < ySquares; ++y) {
-    for (int x = 0; x < xSquares; ++x) {
-      engine::GameObject* copy = engine::Instantiate(*square, transform());
-      if (copy == nullptr) continue;
-      squares.push_back(copy);
-      // The original moves after the copy is made: this is where the one-cell offset comes from.
-      original->SetSizeDelta({cell, cell});
-      original->SetAnchoredPosition(
-          {halfPadding + static_cast<float>(x) * cell, -(halfPadding + static_cast<float>(y) * cell)});
-      copy->name = fmt::format("square_{}x_{}y", x, y);
-      engine::Transform* copyTransform = copy->transform();
-      engine::Image* image = copyTransform->childCount() > 0
-                                 ? copyTransform->GetChild(0)->gameObject()->GetComponent<engine::Image>()
-                                 : nullptr;
-      _highlightSquares[{x, y}] = image;
-    }
-  }
-  // A grid of no squares has no first square to move.
-  if (!squares.empty() && squares.front()) {
-    if (auto* first = dynamic_cast<engine::RectTransform*>(squares.front()->transform())) {
-      first->SetSizeDelta({cell, cell});
-      first->SetAnchoredPosition({halfPadding + cell * static_cast<float>(xSquares - 1),
-                                  -(halfPadding + cell * static_cast<float>(ySquares - 1))});
-    }
-  }
+  BuildSquares();
   for (const auto& object : items) {
     InventoryItem* item = ItemOn(object);
     if (item == nullptr) continue;
@@ -163,6 +135,37 @@ void Inventory::UpdateInventory() {
     item->UpdateGridPositionAndSize();
   }
   SetHighlight({}, HighlightState::Default);
+}
+
+void Inventory::BuildSquares() {
+  auto* original = square ? dynamic_cast<engine::RectTransform*>(square->transform()) : nullptr;
+  if (original == nullptr) return;
+  const auto cell = static_cast<float>(squareSize);
+  const float halfPadding = static_cast<float>(padding) * 0.5f;
+  for (int y = 0; y < ySquares; ++y) {
+    for (int x = 0; x < xSquares; ++x) {
+      engine::GameObject* copy = engine::Instantiate(*square, transform());
+      // The original moves after the copy is made: this is where the one-cell offset comes from.
+      original->SetSizeDelta({cell, cell});
+      original->SetAnchoredPosition(
+          {halfPadding + static_cast<float>(x) * cell, -(halfPadding + static_cast<float>(y) * cell)});
+      if (copy == nullptr) continue;
+      squares.push_back(copy);
+      copy->name = fmt::format("square_{}x_{}y", x, y);
+      engine::Transform* copyTransform = copy->transform();
+      _highlightSquares[{x, y}] =
+          copyTransform->childCount() > 0
+              ? copyTransform->GetChild(0)->gameObject()->GetComponent<engine::Image>()
+              : nullptr;
+    }
+  }
+  // A grid of no squares has no first square to move.
+  if (squares.empty()) return;
+  if (auto* first = dynamic_cast<engine::RectTransform*>(squares.front()->transform())) {
+    first->SetSizeDelta({cell, cell});
+    first->SetAnchoredPosition({halfPadding + cell * static_cast<float>(xSquares - 1),
+                                -(halfPadding + cell * static_cast<float>(ySquares - 1))});
+  }
 }
 
 Cell Inventory::FindItemPlacement(engine::GameObject* itemObj) {

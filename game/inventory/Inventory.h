@@ -128,6 +128,8 @@ class Inventory : public engine::Component {
   template <typename Counts>
   Totals SumOver(Counts counts) const;
   Totals GridTotals() const;
+  // Copies of `square` for every cell, with the original moved after each copy (see the note at the top).
+  void BuildSquares();
   InventoryItem* NewItemObject();
   engine::RectTransform* OwnRect() const;
 
