@@ -1,4 +1,4 @@
 #pragma once
-// Registers every game component type with the engine's component registry, so templates and scenes can
-// name them. Safe to call more than once.
+// Registers every game component with the engine's ComponentRegistry by its TypeName, so that templates
+// and scenes can name them. Called once at start-up; calling it again is harmless.
 void RegisterGameComponents();

@@ -6,12 +6,15 @@
 // link inside the root that points back inside it is fine. A missing resource is an empty result.
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class Template;
 
 class Resources {
  public:
@@ -26,6 +29,10 @@ class Resources {
   // confinement.
   static std::optional<std::vector<unsigned char>> LoadBytes(
       std::string_view resourcePath, std::initializer_list<std::string_view> extensions);
+
+  // A template ("Prefabs/Effects/DieEffect") with its `extends` chain resolved; on failure logs the reason
+  // and returns null. Each call reads the file again.
+  static std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);
 
   // Confines by the opened file's real path alone, the check used where the kernel lacks openat2; for tests.
   static void UseRealPathCheckOnly(bool only);

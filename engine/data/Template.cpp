@@ -143,7 +143,7 @@ std::shared_ptr<const Template> Template::Parse(std::string_view text, std::stri
   return std::shared_ptr<const Template>(new Template(std::move(source), std::move(document)));
 }
 
-std::shared_ptr<const Template> Template::Load(std::string_view resourcePath) {
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
   const std::string source(resourcePath);
   const std::optional<std::string> text = Resources::LoadText(resourcePath);
   if (!text) {
@@ -151,7 +151,7 @@ std::shared_ptr<const Template> Template::Load(std::string_view resourcePath) {
     return nullptr;
   }
   try {
-    return Parse(*text, source, [](std::string_view path) { return Resources::LoadText(path); });
+    return Template::Parse(*text, source, [](std::string_view path) { return Resources::LoadText(path); });
   } catch (const TemplateError& error) {
     Log::Error("{}", error.what());
     return nullptr;

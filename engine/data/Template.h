@@ -43,8 +43,6 @@ class Template {
   // Parses a document and resolves its `extends` chain through `load`. Throws TemplateError.
   static std::shared_ptr<const Template> Parse(std::string_view text, std::string source,
                                                const TextLoader& load);
-  // Loads through Resources; on failure logs the reason and returns null.
-  static std::shared_ptr<const Template> Load(std::string_view resourcePath);
   // A template of a live object and everything below it. References into the tree become paths; references
   // to objects outside it keep pointing at those objects.
   static std::shared_ptr<const Template> Capture(const GameObject& original);

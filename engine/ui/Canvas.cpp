@@ -5,7 +5,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/ScreenSpace.h"
 
 namespace engine {
@@ -21,7 +20,8 @@ void Canvas::Awake() {
 
 float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  return std::min(Screen::width() / referenceResolution.x, Screen::height() / referenceResolution.y);
+  const Vec2 screen = ScreenSpace::screenSize();
+  return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
 }
 
 Rect Canvas::rootRect() const {
@@ -30,7 +30,7 @@ Rect Canvas::rootRect() const {
 }
 
 Affine2D Canvas::RootMatrix() const {
-  const Vec2 screenCentre{Screen::width() * 0.5f, Screen::height() * 0.5f};
+  const Vec2 screenCentre = ScreenSpace::screenSize() * 0.5f;
   const float scale = scaleFactor();
   return ScreenSpace::ScreenToWorldMatrix() * Affine2D::Trs(screenCentre, 0, {scale, scale});
 }

@@ -11,8 +11,7 @@ void Image::Fields(FieldVisitor& visitor) {
   std::string sprite = _sprite;
   visitor.Field("sprite", sprite);
   if (sprite != _sprite) SetSprite(std::move(sprite));
-  // Not "type": a component entry names its component type under that key.
-  visitor.Field("imageType", type);
+  visitor.Field("imageType", type);  // "type" names the component in templates
   visitor.Field("fillMethod", fillMethod);
   visitor.Field("fillOrigin", fillOrigin);
   visitor.Field("fillAmount", fillAmount);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Sprite;  // the renderer's decoded picture
+struct Sprite;  // the renderer's picture (engine/render/Sprite.h)
 
 class Image : public Graphic {
  public:
@@ -28,7 +28,7 @@ class Image : public Graphic {
   const Sprite* resolvedSprite() const { return _resolvedSprite; }
   void SetResolvedSprite(const Sprite* sprite) { _resolvedSprite = sprite; }
 
-  Type type = Type::Simple;
+  Type type = Type::Simple;  // serialised as "imageType"
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;    // one of the Origin enumerations above, by fillMethod
   float fillAmount = 1;  // 0 .. 1 of the picture shown when Filled; drawing clamps it

@@ -95,7 +95,11 @@ Affine2D RectTransform::LocalMatrixWithin(const Rect& parentRect) const {
   const Vec2 parentSize{parentRect.width, parentRect.height};
   const Vec2 reference = parentRect.min() + Vec2::Scale(parentSize, Lerp(_anchorMin, _anchorMax, _pivot));
   const Vec3 scale = localScale();
-  return Affine2D::Trs(reference + anchoredPosition(), localEulerAngles().z, {scale.x, scale.y});
+  const Vec2 origin = reference + anchoredPosition();
+  const float degrees = localEulerAngles().z;
+  // Most rects are not turned: skip the trigonometry the raycast would pay on every one of them.
+  if (degrees == 0) return {scale.x, 0, 0, scale.y, origin.x, origin.y};
+  return Affine2D::Trs(origin, degrees, {scale.x, scale.y});
 }
 
 Rect RectTransform::ParentRect() const {

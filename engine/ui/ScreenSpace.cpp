@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/ui/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
@@ -10,17 +11,23 @@ ScreenSpace::ToWorld customToWorld;
 ScreenSpace::ToScreen customToScreen;
 
 Vec2 ScreenCentre() {
-  return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+  return ScreenSpace::screenSize() * 0.5f;
 }
 }  // namespace
 
+Vec2 ScreenSpace::screenSize() {
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
 Vec3 ScreenSpace::ScreenToWorld(Vec2 screenPoint) {
   if (customToWorld) return customToWorld(screenPoint);
+  if (const Camera* camera = Camera::main()) return Vec3(camera->ScreenToWorldPoint(Vec3(screenPoint)).xy());
   return Vec3((screenPoint - ScreenCentre()) / kPixelsPerUnit);
 }
 
 Vec2 ScreenSpace::WorldToScreen(Vec3 worldPoint) {
   if (customToScreen) return customToScreen(worldPoint);
+  if (const Camera* camera = Camera::main()) return camera->WorldToScreenPoint(worldPoint).xy();
   return worldPoint.xy() * kPixelsPerUnit + ScreenCentre();
 }
 
@@ -30,9 +37,18 @@ void ScreenSpace::SetMapping(ToWorld toWorld, ToScreen toScreen) {
 }
 
 Affine2D ScreenSpace::ScreenToWorldMatrix() {
-  const Vec2 origin = ScreenToWorld({0, 0}).xy();
-  const Vec2 xAxis = ScreenToWorld({1, 0}).xy() - origin;
-  const Vec2 yAxis = ScreenToWorld({0, 1}).xy() - origin;
+  if (!customToWorld && Camera::main() == nullptr) {
+    const Vec2 centre = ScreenCentre();
+    const float unit = 1 / kPixelsPerUnit;
+    return {unit, 0, 0, unit, -centre.x * unit, -centre.y * unit};
+  }
+  // Sampled across the whole screen from its centre, so float rounding stays far below a pixel.
+  const Vec2 centre = ScreenCentre();
+  const float width = screenSize().x, height = screenSize().y;
+  const Vec2 middle = ScreenToWorld(centre).xy();
+  const Vec2 xAxis = (ScreenToWorld(centre + Vec2{width, 0}).xy() - middle) / width;
+  const Vec2 yAxis = (ScreenToWorld(centre + Vec2{0, height}).xy() - middle) / height;
+  const Vec2 origin = middle - xAxis * centre.x - yAxis * centre.y;
   return {xAxis.x, xAxis.y, yAxis.x, yAxis.y, origin.x, origin.y};
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The one mapping between screen pixels (origin bottom-left, y up) and world units.
 //
-// Until a camera takes over, the view is centred on world (0, 0) at 100 pixels per world unit. A camera
-// installs its own mapping with SetMapping; everything that converts (canvas placement, pointer hit tests,
-// ScreenPointToLocalPointInRectangle) goes through here. The mapping must be affine (an orthographic view).
+// The view is the scene's main Camera; without one it is centred on world (0, 0) at 100 pixels per world
+// unit (what the default camera shows on the default screen). SetMapping installs another mapping over both.
+// Everything that converts (canvas placement, pointer hit tests, ScreenPointToLocalPointInRectangle) goes
+// through here. The mapping must be affine (an orthographic view).
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,7 @@ class ScreenSpace {
   using ToWorld = std::function<Vec3(Vec2 screenPoint)>;
   using ToScreen = std::function<Vec2(Vec3 worldPoint)>;
 
+  static Vec2 screenSize();  // Screen's width and height in pixels
   static Vec3 ScreenToWorld(Vec2 screenPoint);
   static Vec2 WorldToScreen(Vec3 worldPoint);
   // Replaces the mapping; empty functions restore the default view.

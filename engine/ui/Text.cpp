@@ -39,8 +39,8 @@ float Text::preferredHeight() const {
 }
 
 Vec2 Text::GetPreferredValues(float width) const {
-  const float wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? width : kUnbounded;
-  return TextMeasurer::Measure(ResolveFontFile(font), fontSize, text, wrapWidth);
+  const bool wraps = horizontalOverflow == HorizontalWrapMode::Wrap;
+  return TextMeasurer::Measure(ResolveFontFile(font), fontSize, text, wraps ? width : kUnbounded);
 }
 
 }  // namespace engine

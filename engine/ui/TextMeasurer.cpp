@@ -71,7 +71,7 @@ void LayOutParagraph(TTF_Font* font, std::string_view paragraph, float maxWidth,
     candidate = line;
     if (!first) candidate += ' ';
     candidate += word;
-    if (!first && LineWidth(font, candidate) > maxWidth) {
+    if (!first && static_cast<float>(LineWidth(font, candidate)) > maxWidth) {
       widest = std::max(widest, LineWidth(font, line));
       ++lines;
       line.assign(word);

@@ -8,6 +8,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -105,7 +106,7 @@ void InventoryItem::UpdateProperties() {
     FillImage->SetSprite(record->spritePath);
     FillImage->type = engine::Image::Type::Filled;
   }
-  representedItem = engine::Template::Load(record->prefabPath);
+  representedItem = engine::Resources::LoadTemplate(record->prefabPath);
   gameObject()->name = record->name;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,9 +28,6 @@ class InventoryFixture : public SceneFixture {
 
   InventoryFixture() {
     engine::ComponentRegistry::RegisterEngineComponents();
-    // The engine does not register its UI types yet; the templates need these.
-    engine::ComponentRegistry::Register<engine::RectTransform>("RectTransform");
-    engine::ComponentRegistry::Register<engine::Image>("Image");
     RegisterGameComponents();
     ItemList::LoadData();
     Create("GameManager")->AddComponent<GameManagerController>();
@@ -43,7 +41,7 @@ class InventoryFixture : public SceneFixture {
   ~InventoryFixture() override { ItemList::Clear(); }
 
   engine::GameObject* FromTemplate(const char* path, engine::GameObject* parent) {
-    auto loaded = engine::Template::Load(path);
+    auto loaded = engine::Resources::LoadTemplate(path);
     EXPECT_NE(loaded, nullptr) << path;
     return loaded ? engine::Instantiate(*loaded, parent->transform()) : nullptr;
   }

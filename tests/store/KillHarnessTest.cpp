@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <vector>
 
 #include <chrono>
 #include <csignal>
@@ -136,10 +138,14 @@ class KillHarness {
       RunChild(_dir.Path(), fds[1], firstStep, _mode);
     }
     close(fds[1]);
-    // One kill in eight lands while the child is still opening the store (check, good copy, rename).
+    // One kill in eight lands while the child is still opening the store (check, good copy, rename); half
+    // of the others wait for a first finished write, so a slow, busy machine still kills mid-writing.
+    std::vector<int64_t> early;
     if (Between(0, 7) != 0) {
       int64_t ready = 0;
       (void)!read(fds[0], &ready, sizeof ready);
+      int64_t first = 0;
+      if (Between(0, 1) == 0 && read(fds[0], &first, sizeof first) == sizeof first) early.push_back(first);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(Between(1, 4000)));
     kill(child, SIGKILL);
@@ -147,12 +153,14 @@ class KillHarness {
 
     StoredProgress expected = _progress;
     int64_t value = 0, lastReported = 0;
-    while (read(fds[0], &value, sizeof value) == sizeof value) {
-      if (value == kReady) continue;
-      Apply(expected, value);
-      lastReported = value;
+    auto take = [&](int64_t step) {
+      if (step == kReady) return;
+      Apply(expected, step);
+      lastReported = step;
       ++_report.reportedSteps;
-    }
+    };
+    for (int64_t step : early) take(step);
+    while (read(fds[0], &value, sizeof value) == sizeof value) take(value);
     close(fds[0]);
     const int64_t inFlight = lastReported ? lastReported + 1 : firstStep;
     StoredProgress withInFlight = expected;

@@ -81,6 +81,8 @@ class EventSystemTest : public testing_support::UiFixture {
   Events events;
 };
 
+class NoInputSystemTest : public testing_support::UiFixture {};
+
 TEST_F(EventSystemTest, DragFromOneElementEndsOverAnotherWithoutAClick) {
   MakeTarget("A", {-200, 0});
   MakeTarget("B", {200, 0});
@@ -190,6 +192,23 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenItAndItsGroupsAreInteractable) {
     EXPECT_EQ(clicks, c.clicks);
     scene().DestroyImmediate(panel);
   }
+}
+
+// A scene with an EventSystem and no InputSystem still sees this frame's input, exactly once.
+TEST_F(NoInputSystemTest, EventSystemAppliesTheInputItselfWithoutAnInputSystem) {
+  scene().GetSystem<engine::EventSystem>();
+  int clicks = 0;
+  MakeImage("Button", MakeCanvas(), {0, 0}, {100, 100})
+      ->AddComponent<engine::Button>()
+      ->onClick.AddListener([&] { ++clicks; });
+  InputFeed::MovePointer({270, 480});
+  InputFeed::PressPointer();
+  StepFrames(1);
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+  InputFeed::ReleasePointer();
+  StepFrames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
 }
 
 TEST(ClickEventTest, ListenersRunInOrderAndCanBeCleared) {

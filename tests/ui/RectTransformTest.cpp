@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(RectTransformTest, CentrePivotedItemCoversTheSquareItStartsAt) {
 TEST_F(RectTransformTest, StretchedAnchorsFollowTheParentSize) {
   engine::GameObject* canvas = MakeCanvas();
   RectTransform* panel = MakeRect("Panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
-  RectTransform* fill = MakeRect("Fill", panel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {-20, -10});
+  RectTransform* fill = MakeRect("Fill", panel->gameObject(), {0, 0}, {0.5f, 0.5f}, {0, 0}, {-20, -10});
   fill->SetAnchorMax({1, 1});
   EXPECT_EQ(fill->rect(), (Rect{-190, -95, 380, 190}));
 
@@ -161,4 +162,18 @@ TEST_F(RectTransformTest, CanvasFollowsAReplacedViewMapping) {
   ExpectNear(local, {10, 5});
 }
 
+// With a main camera the canvas sits in that camera's view: its corners are the screen's corners.
+TEST_F(RectTransformTest, CanvasFillsTheMainCameraView) {
+  engine::GameObject* cameraObject = Create("Main Camera");
+  cameraObject->transform()->SetPosition({3, 1, -10});
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = 2.4f;  // 200 pixels per unit
+  auto* root = MakeCanvas()->GetComponent<engine::Canvas>()->rectTransform();
+  Vec3 corners[4];
+  root->GetWorldCorners(corners);
+  ExpectNear(corners[0].xy(), {3 - 1.35f, 1 - 2.4f});
+  ExpectNear(corners[2].xy(), {3 + 1.35f, 1 + 2.4f});
+  Vec2 local;
+  ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(root, {540, 960}, local));
+  ExpectNear(local, {540, 960});
+}
 }  // namespace

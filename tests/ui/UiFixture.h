@@ -3,10 +3,10 @@
 // before and after each test.
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/ScreenSpace.h"
 #include "engine/ui/Text.h"
 #include "tests/support/SceneFixture.h"
@@ -19,7 +19,7 @@ class UiFixture : public SceneFixture {
   ~UiFixture() override { ResetUiState(); }
 
   static void ResetUiState() {
-    engine::Screen::Reset();
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
     engine::Input::Reset();
     engine::ScreenSpace::SetMapping({}, {});
     engine::Text::SetFontResolver({});

@@ -1,0 +1,52 @@
+# The art the game loads but the repository does not hold: SVG sprites made from the icon set (installed with
+# npm into the build tree) and fonts copied from Debian's font packages.
+
+set(ICON_SET_DIR ${CMAKE_BINARY_DIR}/icon-set)
+set(ICON_SET_JSON ${ICON_SET_DIR}/node_modules/@iconify-json/game-icons/icons.json)
+set(SPRITE_STAMP ${CMAKE_BINARY_DIR}/sprites.stamp)
+
+find_program(NODE_EXECUTABLE node REQUIRED)
+find_program(NPM_EXECUTABLE npm REQUIRED)
+
+add_custom_command(
+  OUTPUT ${ICON_SET_JSON}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_SET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/icons/package.json ${ICON_SET_DIR}/package.json
+  # A failed install (no registry) leaves stand-in glyphs rather than a broken build.
+  COMMAND ${NPM_EXECUTABLE} install --prefix ${ICON_SET_DIR} --no-audit --no-fund --ignore-scripts
+          --no-package-lock --loglevel=error || ${CMAKE_COMMAND} -E echo "warning: icon set not installed"
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icons/package.json
+  COMMENT "Installing the icon set")
+
+add_custom_command(
+  OUTPUT ${SPRITE_STAMP}
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/icons/make-sprites.mjs
+          ${CMAKE_SOURCE_DIR}/assets/Sprites/icons.json ${ICON_SET_JSON} ${CMAKE_BINARY_DIR}/assets
+  COMMAND ${CMAKE_COMMAND} -E touch ${SPRITE_STAMP}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/Sprites/icons.json ${CMAKE_SOURCE_DIR}/tools/icons/make-sprites.mjs
+          ${ICON_SET_JSON}
+  COMMENT "Making sprites from the icon set")
+
+# Font resource names the game asks for, and the Debian files behind them. Copies, not links: the resource
+# loader refuses links that lead out of the assets folder.
+set(FONT_DIR ${CMAKE_BINARY_DIR}/assets/Fonts)
+set(FONT_COPIES
+  "DefaultFont.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "DefaultFontBold.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+  "SlavicFont.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "ChinaFont.ttc=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+  "IranianSansRegular.ttf=/usr/share/fonts/truetype/farsiweb/nazli.ttf")
+set(FONT_OUTPUTS)
+foreach(entry ${FONT_COPIES})
+  string(REPLACE "=" ";" parts ${entry})
+  list(GET parts 0 name)
+  list(GET parts 1 source)
+  add_custom_command(OUTPUT ${FONT_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${FONT_DIR}/${name}
+    DEPENDS ${source})
+  list(APPEND FONT_OUTPUTS ${FONT_DIR}/${name})
+endforeach()
+
+add_custom_target(art ALL DEPENDS ${SPRITE_STAMP} ${FONT_OUTPUTS})
+add_dependencies(art stage-assets)

@@ -1,0 +1,80 @@
+#include "engine/fx/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void ParticleSystem::Fields(FieldVisitor& visitor) {
+  Component::Fields(visitor);
+  visitor.Field("playOnAwake", playOnAwake);
+  visitor.Field("burstCount", burstCount);
+  visitor.Field("lifetime", lifetime);
+  visitor.Field("minSpeed", minSpeed);
+  visitor.Field("maxSpeed", maxSpeed);
+  visitor.Field("gravity", gravity);
+  visitor.Field("size", size);
+  visitor.Field("startColor", startColor);
+  visitor.Field("endColor", endColor);
+  visitor.Field("sprite", sprite);
+}
+
+void ParticleSystem::Awake() {
+  _pool.resize(static_cast<size_t>(std::max(burstCount, 0)));
+  if (playOnAwake) Emit();
+}
+
+void ParticleSystem::Update() {
+  Simulate(Time::deltaTime());
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  if (!withChildren) {
+    Emit();
+    return;
+  }
+  for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>()) system->Emit();
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+  if (!withChildren) {
+    _aliveCount = 0;
+    return;
+  }
+  for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>())
+    system->_aliveCount = 0;
+}
+
+void ParticleSystem::Emit() {
+  const size_t count = static_cast<size_t>(std::max(burstCount, 0));
+  if (_pool.size() < count) _pool.resize(count);
+  const Vec2 origin = transform()->position().xy();
+  for (size_t i = 0; i < count; ++i) {
+    const float angle = Random::Range(0.0f, 2 * Mathf::PI);
+    const float speed = Random::Range(std::min(minSpeed, maxSpeed), std::max(minSpeed, maxSpeed));
+    _pool[i] = {origin, Vec2{std::cos(angle), std::sin(angle)} * speed, 0, size, startColor};
+  }
+  _aliveCount = count;
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+  size_t i = 0;
+  while (i < _aliveCount) {
+    Particle& p = _pool[i];
+    p.age += deltaTime;
+    if (!(p.age < lifetime)) {
+      p = _pool[--_aliveCount];  // the last live particle takes this place
+      continue;
+    }
+    p.velocity.y -= gravity * deltaTime;
+    p.position += p.velocity * deltaTime;
+    p.color = Color::Lerp(startColor, endColor, p.age / lifetime);
+    ++i;
+  }
+}
+
+}  // namespace engine

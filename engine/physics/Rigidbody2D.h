@@ -1,0 +1,19 @@
+#pragma once
+// A 2D body. Nothing is simulated: the game only switches bodies between kinematic and not.
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+class Rigidbody2D : public Component {
+ public:
+  const char* TypeName() const override { return "Rigidbody2D"; }
+  void Fields(FieldVisitor& visitor) override {
+    Component::Fields(visitor);
+    visitor.Field("isKinematic", isKinematic);
+  }
+
+  bool isKinematic = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The application-wide settings, their two lookup tables, and the save, load and wipe of those settings in
+// the engine's SettingsStore (SettingsStore::Current(); with no store nothing is read or written).
+//
+// Stored keys (persisted data, letters exact): "isPrivacyAccepted" (1 or 0), "languageChoosed",
+// "qualitySettings", "antialiasingSettings" (enumerator names), "screenScalePercentSaved" (int),
+// "gameSpeedTimeScale" (float).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/foundation/SettingsEnums.h"
+
+namespace BrindlewoodGames {
+
+// The names are the ones scene controls and labels call them by.
+// NOLINTBEGIN(readability-identifier-naming)
+class GlobalVars {
+ public:
+  GlobalVars() = delete;
+
+  inline static std::string appVersion = "1.1.01";
+  inline static bool doWeNeedToMakeALoad = true;  // cleared by a load, set again by every save
+  inline static bool localSaveLoaded = false;     // a load has completed
+  static const std::vector<std::pair<SceneToLoadEnum, std::string>> LoadSceneNameDict;
+  inline static LanguagesAvailable languageChoosed = LanguagesAvailable::English;
+  inline static bool isLanguageChoosed = false;  // only while true is the language saved
+  static const std::vector<std::pair<LanguagesAvailable, std::string>> languagesFontsPathDictionary;
+  inline static QualitySettingsModes qualitySettings = QualitySettingsModes::Ultra;
+  inline static AntialiasingSettingsModes AntialiasingSettings = AntialiasingSettingsModes::X2;
+  inline static engine::Vec2 defaultResolution{0, 0};
+  inline static int screenScalePercent = 65;
+  inline static bool isPrivacyAccepted = false;
+  inline static float gameSpeedTimeScale = 1.0f;
+
+  // Nothing for a scene value without a row.
+  static std::optional<std::string> getSceneName(SceneToLoadEnum sceneEnum);
+  // Exact, case-sensitive match in table order; NONE when no row matches.
+  static SceneToLoadEnum getSceneByStringName(std::string_view sceneName);
+  // Nothing for a language without a row: its text keeps the font it was designed with.
+  static std::optional<std::string> getLanguageFont(LanguagesAvailable langToGetFont);
+  // Puts the chosen language's font resource path into a label's font slot; a language without a row
+  // leaves the slot unchanged.
+  static void setTextFont(std::string& txtFontPath);
+
+  // Writes the settings (one transaction) and marks a load as due again.
+  static void SaveGameData();
+  // Reads the settings when a load is due; always true. A stored enumeration text that names no
+  // enumerator leaves that setting as it is and the load goes on.
+  static bool LoadGameData();
+  // Wipes every stored key, progress included, and stores the default settings again.
+  static void DeleteAllGameData();
+
+  // Every field back to its value at process start; for tests, which must not see each other's settings.
+  static void RestoreInitialValues();
+
+ private:
+  static void RestoreDefaultSettings();
+};
+// NOLINTEND(readability-identifier-naming)
+
+}  // namespace BrindlewoodGames

@@ -1,0 +1,20 @@
+#pragma once
+// Loads the settings when its object first becomes active, and lets scene controls load or save them.
+#include "engine/core/Component.h"
+
+namespace BrindlewoodGames {
+
+// NOLINTBEGIN(readability-identifier-naming)
+class LoadAndSaveGameData : public engine::Component {
+ public:
+  const char* TypeName() const override { return "LoadAndSaveGameData"; }
+  void Start() override;
+
+  void loadGameData();
+  void saveGameData();
+  // Deliberately does nothing: a control wired to it must not be able to wipe the player's progress.
+  void deleteGameData() {}
+};
+// NOLINTEND(readability-identifier-naming)
+
+}  // namespace BrindlewoodGames

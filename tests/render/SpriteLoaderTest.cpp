@@ -1,0 +1,112 @@
+#include "engine/render/SpriteLoader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/support/SceneFixture.h"
+#include "tests/support/TempDirectory.h"
+
+using namespace engine;
+
+namespace {
+
+SDL_Color PixelOf(const Texture& texture, int x, int y) {
+  const SDL_Surface* surface = texture.surface();
+  const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+  Uint32 value;
+  std::memcpy(&value, row + x * 4, 4);
+  SDL_Color c;
+  SDL_GetRGBA(value, surface->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+// An assets root holding a red 40 × 20 SVG, a blue 30 × 10 PNG and a file that is neither.
+class SpriteLoaderTest : public testing_support::SceneFixture {
+ protected:
+  SpriteLoaderTest() {
+    std::filesystem::create_directories(assets / "Icons");
+    std::ofstream(assets / "Icons" / "flag.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+        << R"(<rect width="40" height="20" fill="#ff0000"/></svg>)";
+    auto png = render_test::SolidTexture(30, 10, {0, 0, 255, 255});
+    EXPECT_EQ(IMG_SavePNG(png->surface(), (assets / "Icons" / "tile.png").c_str()), 0);
+    std::ofstream(assets / "Icons" / "broken.png") << "not an image at all";
+    Resources::SetRoot(assets.Path());
+    SpriteLoader::ClearCache();
+  }
+  ~SpriteLoaderTest() override {
+    SpriteLoader::ClearCache();
+    Resources::SetRoot("");
+  }
+
+  testing_support::TempDirectory assets;
+};
+
+TEST_F(SpriteLoaderTest, LoadsPngAtItsOwnSizeAndSvgAtTheAskedSize) {
+  auto png = SpriteLoader::LoadSprite("Icons/tile", 500);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->texture->width(), 30);
+  EXPECT_EQ(png->texture->height(), 10);
+  EXPECT_NEAR(png->worldSize().x, 0.3f, 1e-5f);
+  EXPECT_EQ(PixelOf(*png->texture, 5, 5).b, 255);
+
+  auto natural = SpriteLoader::LoadTexture("Icons/flag");
+  ASSERT_TRUE(natural);
+  EXPECT_EQ(natural->width(), 40);
+  auto fitted = SpriteLoader::LoadTexture("Icons/flag", 80);  // fits an 80 × 80 box, keeping 2:1
+  ASSERT_TRUE(fitted);
+  EXPECT_EQ(fitted->width(), 80);
+  EXPECT_EQ(fitted->height(), 40);
+  const SDL_Color inside = PixelOf(*fitted, 40, 20);
+  EXPECT_EQ(inside.r, 255);
+  EXPECT_EQ(inside.g, 0);
+
+  EXPECT_EQ(SpriteLoader::LoadTexture("Icons/flag", 80), fitted);  // cached by path and size
+  EXPECT_NE(SpriteLoader::LoadTexture("Icons/flag", 40), fitted);
+}
+
+TEST_F(SpriteLoaderTest, BadResourcesReadAsMissingWithAWarning) {
+  const char* paths[] = {"Icons/none", "Icons/broken", "../outside", "/etc/passwd", ""};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    log.Clear();
+    EXPECT_FALSE(SpriteLoader::LoadSprite(path));
+    EXPECT_GE(log.Count(LogLevel::Warning), 1);
+  }
+}
+
+TEST_F(SpriteLoaderTest, HugeSvgSizeIsReduced) {
+  auto texture = SpriteLoader::LoadTexture("Icons/flag", 1'000'000'000);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), SpriteLoader::kMaxSvgSize);
+  EXPECT_TRUE(log.Contains("reduced", LogLevel::Warning));
+}
+
+TEST_F(SpriteLoaderTest, SpriteRendererLoadsItsPathAndReloadsWhenItChanges) {
+  auto* renderer = Create("Icon")->AddComponent<SpriteRenderer>();
+  renderer->size = {0.8f, 0.8f};  // an SVG is drawn into this box
+  renderer->spritePath = "Icons/flag";
+  ASSERT_NE(renderer->sprite(), nullptr);
+  EXPECT_NEAR(renderer->bounds().extents.x, 0.4f, 1e-5f);
+  EXPECT_NEAR(renderer->bounds().extents.y, 0.2f, 1e-5f);
+
+  renderer->spritePath = "Icons/tile";
+  EXPECT_NEAR(renderer->bounds().extents.x, 0.15f, 1e-5f);
+
+  renderer->spritePath = "Icons/none";
+  EXPECT_EQ(renderer->sprite(), nullptr);
+  EXPECT_NEAR(renderer->bounds().extents.x, 0.4f, 1e-5f);  // falls back to its size
+  log.Clear();
+  (void)renderer->sprite();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);  // a failed path is not retried every frame
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "engine/render/WindowBackend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "tests/render/RenderTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(WindowBackendTest, OpensPortraitWindowDrawsAndReleasesTexturesOnDummyVideo) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetEcho(false);  // the dummy driver has no accelerated renderer, which the backend reports
+  LogCapture log;
+  auto texture = render_test::SolidTexture(4, 4);
+  {
+    auto backend = WindowBackend::Create();
+    ASSERT_NE(backend, nullptr) << SDL_GetError();
+    EXPECT_EQ(backend->width(), 540);
+    EXPECT_EQ(backend->height(), 960);
+    EXPECT_TRUE(SDL_GetWindowFlags(backend->window()) & SDL_WINDOW_RESIZABLE);
+    backend->SetTargetFrameRate(1000);
+    backend->Clear(Color::Black());
+    backend->DrawTexture(*texture, {0, 0, 4, 4}, {{10, 10}, {4, 4}});
+    EXPECT_NE(texture->For(backend->sdlRenderer()), nullptr);
+    backend->Present();
+  }
+  // The upload died with its renderer; the texture still works on the next one.
+  auto again = WindowBackend::Create();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(texture->For(again->sdlRenderer()), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  Log::SetEcho(true);
+}
+
+}  // namespace
