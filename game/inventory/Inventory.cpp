@@ -1,0 +1,439 @@
+#include "game/inventory/Inventory.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManagerController.h"
+#include "game/inventory/InventoryItem.h"
+#include "game/inventory/ItemList.h"
+
+namespace {
+
+InventoryItem* ItemOn(const engine::Ref<engine::GameObject>& object) {
+  return object ? object->GetComponent<InventoryItem>() : nullptr;
+}
+
+bool RectanglesOverlap(int x, int y, int w, int h, const InventoryItem& other) {
+  return y + h > other.positiony && x + w > other.positionx && other.positionx + other.width > x &&
+         other.positiony + other.height > y;
+}
+
+bool BoundingRectangleHolds(const InventoryItem& item, Cell cell) {
+  return cell.x >= item.positionx && cell.x < item.positionx + item.width && cell.y >= item.positiony &&
+         cell.y < item.positiony + item.height;
+}
+
+int Saturated(int64_t sum) {
+  return static_cast<int>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// stat(k, n): the warriors document's k -> "Stats" -> n; 0 when anything on the way is missing.
+int WarriorStat(const std::string& id, const char* stat) {
+  if (GameManagerController::instance == nullptr) return 0;
+  return GameManagerController::instance->warriorsData[id]["Stats"][stat].AsInt();
+}
+
+void ShowLabel(const engine::Ref<engine::Text>& label, bool shown) {
+  if (label) label->gameObject()->SetActive(shown);
+}
+
+void SetLabel(const engine::Ref<engine::Text>& label, int value) {
+  if (label) label->text = std::to_string(value);
+}
+
+void ShowChange(const engine::Ref<engine::Text>& label, int change) {
+  ShowLabel(label, change != 0);
+  if (label && change != 0) label->text = change > 0 ? fmt::format("+{0}", change) : std::to_string(change);
+}
+
+}  // namespace
+
+void Inventory::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("xSquares", xSquares);
+  visitor.Field("ySquares", ySquares);
+  visitor.Field("squareSize", squareSize);
+  visitor.Field("padding", padding);
+  visitor.Field("items", items);
+  visitor.Field("representableItems", representableItems);
+  visitor.Field("square", square);
+  visitor.Field("statsText", statsText);
+  visitor.Field("player", player);
+  visitor.Field("itemPrefab", itemPrefab);
+  visitor.Field("NonInventoryParent", NonInventoryParent);
+  visitor.Field("defaultColor", defaultColor);
+  visitor.Field("hoveredColor", hoveredColor);
+  visitor.Field("highlightColor", highlightColor);
+  visitor.Field("collisionColor", collisionColor);
+  visitor.Field("mergeColor", mergeColor);
+  visitor.Field("totalDamageText", totalDamageText);
+  visitor.Field("totalHealthText", totalHealthText);
+  visitor.Field("totalShieldText", totalShieldText);
+  visitor.Field("totalDamageChangeText", totalDamageChangeText);
+  visitor.Field("totalHealthChangeText", totalHealthChangeText);
+  visitor.Field("totalShieldChangeText", totalShieldChangeText);
+  visitor.Field("IsEnabled", IsEnabled);
+}
+
+void Inventory::OnEnable() {
+  selectedItem.reset();
+  ClearHighlight();
+}
+
+void Inventory::Start() {
+  if (!player) player = engine::GameObject::FindWithTag("Player");
+  UpdateInventory();
+  if (NonInventoryParent) {
+    for (engine::Transform* slot : NonInventoryParent->children()) _nonInventoryItemSlots.push_back(slot);
+  }
+}
+
+std::vector<InventoryItem*> Inventory::InventoryItems() const {
+  std::vector<InventoryItem*> found;
+  found.reserve(items.size());
+  for (const auto& object : items) {
+    if (InventoryItem* item = ItemOn(object)) found.push_back(item);
+  }
+  return found;
+}
+
+engine::RectTransform* Inventory::OwnRect() const {
+  return dynamic_cast<engine::RectTransform*>(transform());
+}
+
+// --- Cells and placement ---
+
+void Inventory::UpdateInventory() {
+  if (engine::RectTransform* own = OwnRect()) {
+    own->SetSizeDelta({static_cast<float>(padding + squareSize * xSquares),
+                       static_cast<float>(padding + squareSize * ySquares)});
+  }
+  for (const auto& object : squares) {
+    if (object) scene().Destroy(object.Get());
+  }
+  squares.clear();
+  _highlightSquares.clear();
+
+  BuildSquares();
+  for (const auto& object : items) {
+    InventoryItem* item = ItemOn(object);
+    if (item == nullptr) continue;
+    // Re-parenting makes the item the grid's last child, drawn above the squares.
+    object->transform()->SetParent(transform()->parent(), false);
+    object->transform()->SetParent(transform(), false);
+    item->UpdateGridPositionAndSize();
+  }
+  SetHighlight({}, HighlightState::Default);
+}
+
+void Inventory::BuildSquares() {
+  auto* original = square ? dynamic_cast<engine::RectTransform*>(square->transform()) : nullptr;
+  if (original == nullptr) return;
+  const auto cell = static_cast<float>(squareSize);
+  const float halfPadding = static_cast<float>(padding) * 0.5f;
+  for (int y = 0; y < ySquares; ++y) {
+    for (int x = 0; x < xSquares; ++x) {
+      engine::GameObject* copy = engine::Instantiate(*square, transform());
+      // The original moves after the copy is made: this is where the one-cell offset comes from.
+      original->SetSizeDelta({cell, cell});
+      original->SetAnchoredPosition(
+          {halfPadding + static_cast<float>(x) * cell, -(halfPadding + static_cast<float>(y) * cell)});
+      if (copy == nullptr) continue;
+      squares.push_back(copy);
+      copy->name = fmt::format("square_{}x_{}y", x, y);
+      engine::Transform* copyTransform = copy->transform();
+      _highlightSquares[{x, y}] =
+          copyTransform->childCount() > 0
+              ? copyTransform->GetChild(0)->gameObject()->GetComponent<engine::Image>()
+              : nullptr;
+    }
+  }
+  // A grid of no squares has no first square to move.
+  if (squares.empty()) return;
+  if (auto* first = dynamic_cast<engine::RectTransform*>(squares.front()->transform())) {
+    first->SetSizeDelta({cell, cell});
+    first->SetAnchoredPosition({halfPadding + cell * static_cast<float>(xSquares - 1),
+                                -(halfPadding + cell * static_cast<float>(ySquares - 1))});
+  }
+}
+
+Cell Inventory::FindItemPlacement(engine::GameObject* itemObj) {
+  InventoryItem* item = itemObj ? itemObj->GetComponent<InventoryItem>() : nullptr;
+  if (item == nullptr) return kNoCell;
+  engine::Ref<InventoryItem> matching;
+  for (int y = 0; y <= ySquares - item->height; ++y) {
+    for (int x = 0; x <= xSquares - item->width; ++x) {
+      if (!CheckCollisions(itemObj, x, y, item->width, item->height, matching)) return {x, y};
+    }
+  }
+  return kNoCell;
+}
+
+bool Inventory::CheckInsideBounds(int positionx, int positiony, int width, int height) const {
+  return positionx >= 0 && positiony >= 0 && positionx + width <= xSquares && positiony + height <= ySquares;
+}
+
+bool Inventory::CheckCollisions(engine::GameObject* checkingItem, int checkPositionx, int checkPositiony,
+                                int width, int height, engine::Ref<InventoryItem>& matchingItem) {
+  matchingItem = nullptr;
+  const InventoryItem* checking = checkingItem ? checkingItem->GetComponent<InventoryItem>() : nullptr;
+  for (const auto& object : items) {
+    if (object.Get() == checkingItem) continue;
+    InventoryItem* other = ItemOn(object);
+    if (other == nullptr || !RectanglesOverlap(checkPositionx, checkPositiony, width, height, *other))
+      continue;
+    if (checking != nullptr && checking->M_item() && other->M_item() &&
+        checking->M_item()->id_i == other->M_item()->id_i && checking->Tier() != WarriorTier::Epic) {
+      matchingItem = other;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Inventory::CheckCollision(InventoryItem& item, int checkPositionX, int checkPositionY,
+                               std::vector<engine::Ref<InventoryItem>>& collisionItems) {
+  collisionItems.clear();
+  bool result = false;
+  const std::vector<Cell>& cells = item.CalculateTakenPositions(checkPositionX, checkPositionY);
+  for (const auto& object : items) {
+    InventoryItem* other = ItemOn(object);
+    if (other == nullptr || other == &item) continue;
+    const std::vector<Cell>* footprint = nullptr;
+    try {
+      footprint = &other->TakenPositions();
+    } catch (const std::exception&) {
+      // Its cells are unknown; its bounding rectangle stands in, as for automatic placement.
+    }
+    for (const Cell& p : cells) {
+      if (footprint != nullptr) {
+        for (const Cell& q : *footprint) {
+          if (p == q) {
+            collisionItems.push_back(other);
+            result = true;
+          }
+        }
+      } else if (BoundingRectangleHolds(*other, p)) {
+        collisionItems.push_back(other);
+        result = true;
+      }
+    }
+  }
+  return result;
+}
+
+// --- Membership ---
+
+InventoryItem* Inventory::NewItemObject() {
+  if (!itemPrefab) return nullptr;
+  engine::GameObject* copy = engine::Instantiate(*itemPrefab, transform());
+  InventoryItem* item = copy ? copy->GetComponent<InventoryItem>() : nullptr;
+  if (copy != nullptr && item == nullptr) scene().DestroyImmediate(copy);
+  return item;
+}
+
+InventoryItem* Inventory::AddItem(int id_i) {
+  // An empty catalogue has no record to fall back on; make nothing rather than an orphan copy.
+  if (ItemList::FindOrFirst(id_i) == nullptr) return nullptr;
+  InventoryItem* item = NewItemObject();
+  if (item == nullptr) return nullptr;
+  item->id_i = id_i;
+  item->UpdateProperties();
+  const Cell place = FindItemPlacement(item->gameObject());
+  if (place == kNoCell) {
+    scene().DestroyImmediate(item->gameObject());
+    return nullptr;
+  }
+  items.push_back(item->gameObject());
+  item->positionx = place.x;
+  item->positiony = place.y;
+  UpdateTotalValues();
+  return item;
+}
+
+InventoryItem* Inventory::AddItem(std::string_view id_s, Cell position) {
+  const std::optional<int> id = ItemList::GetIntId(id_s);
+  if (!id) return nullptr;
+  InventoryItem* item = NewItemObject();
+  if (item == nullptr) return nullptr;
+  item->id_i = *id;
+  item->UpdateProperties();
+  items.push_back(item->gameObject());
+  item->positionx = position.x;
+  item->positiony = position.y;
+  item->UpdateGridPosition();
+  UpdateTotalValues();
+  return item;
+}
+
+void Inventory::AddItem(InventoryItem& item) {
+  engine::GameObject* object = item.gameObject();
+  if (std::find(items.begin(), items.end(), object) == items.end()) items.push_back(object);
+  object->transform()->SetParent(transform(), true);
+  // The side area stays drawn above the grid's items.
+  if (NonInventoryParent) NonInventoryParent->SetSiblingIndex(transform()->childCount() - 1);
+  UpdateTotalValues();
+}
+
+void Inventory::RemoveItem(InventoryItem& item) {
+  engine::GameObject* object = item.gameObject();
+  const auto found = std::find(items.begin(), items.end(), object);
+  if (found != items.end()) items.erase(found);
+  scene().Destroy(object);
+  UpdateTotalValues();
+}
+
+void Inventory::RefreshInventory() {
+  for (InventoryItem* item : InventoryItems()) item->UpdateGridPositionAndSize();
+}
+
+void Inventory::ClearInventory() {
+  for (const auto& object : items) {
+    if (object) scene().Destroy(object.Get());
+  }
+  items.clear();
+  ClearOutSideItems();
+  selectedItem.reset();
+  ClearHighlight();
+}
+
+void Inventory::ClearOutSideItems() {
+  for (const auto& slot : _nonInventoryItemSlots) {
+    // At once, so the slot is free for items added later in the same frame.
+    if (slot && slot->childCount() > 0) scene().DestroyImmediate(slot->GetChild(0)->gameObject());
+  }
+  UpdateTotalValues();
+}
+
+// --- Highlighting ---
+
+engine::Color Inventory::ColorOf(HighlightState state) const {
+  switch (state) {
+    case HighlightState::Default:
+      return defaultColor;
+    case HighlightState::Hovered:
+    case HighlightState::Selected:
+      return highlightColor;
+    case HighlightState::Collision:
+      return collisionColor;
+    case HighlightState::Merge:
+      return mergeColor;
+  }
+  throw std::out_of_range("state");
+}
+
+void Inventory::SetHighlight(std::span<const Cell> positions, HighlightState state) {
+  const engine::Color color = ColorOf(state);
+  // The square shown at a cell is registered under the cell that follows it in row-major order.
+  _highlightKeys.clear();
+  for (const Cell& cell : positions) {
+    if (cell.x + 1 < xSquares) {
+      _highlightKeys.push_back({cell.x + 1, cell.y});
+    } else if (cell.y + 1 < ySquares) {
+      _highlightKeys.push_back({0, cell.y + 1});
+    } else {
+      _highlightKeys.push_back({0, 0});
+    }
+  }
+  for (const auto& [key, image] : _highlightSquares) {
+    if (!image) continue;
+    const bool asked = std::find(_highlightKeys.begin(), _highlightKeys.end(), key) != _highlightKeys.end();
+    image->color = asked ? color : defaultColor;
+  }
+}
+
+void Inventory::ClearHighlight() {
+  // Shakes stop here once items can shake; colours go back to the default.
+  for (const auto& entry : _highlightSquares) {
+    const Cell key = entry.first;
+    SetHighlight(std::span<const Cell>(&key, 1), HighlightState::Default);
+  }
+}
+
+// --- Totals ---
+
+template <typename Counts>
+Inventory::Totals Inventory::SumOver(Counts counts) const {
+  int64_t damage = 0;
+  int64_t health = 0;
+  int64_t shield = 0;
+  auto add = [&](const InventoryItem& item) {
+    const Item* record = item.M_item();
+    if (record == nullptr) return;
+    switch (item.WarriorType()) {
+      case WarriorType::Potion:
+        health += WarriorStat(record->id_s, "healPower");
+        break;
+      case WarriorType::Shield:
+        shield += WarriorStat(record->id_s, "shieldPower");
+        break;
+      default:
+        damage += WarriorStat(record->id_s, "attackDamage");
+        break;
+    }
+  };
+  counts(add);
+  return {Saturated(damage), Saturated(health), Saturated(shield)};
+}
+
+Inventory::Totals Inventory::GridTotals() const {
+  return SumOver([&](auto add) {
+    for (const auto& object : items) {
+      if (InventoryItem* item = ItemOn(object)) add(*item);
+    }
+  });
+}
+
+int Inventory::TotalDamage() const {
+  return GridTotals().damage;
+}
+int Inventory::TotalHealth() const {
+  return GridTotals().health;
+}
+int Inventory::TotalShield() const {
+  return GridTotals().shield;
+}
+
+void Inventory::UpdateTotalValues() {
+  ShowLabel(totalDamageChangeText, false);
+  ShowLabel(totalHealthChangeText, false);
+  ShowLabel(totalShieldChangeText, false);
+  const Totals now = GridTotals();
+  SetLabel(totalDamageText, now.damage);
+  SetLabel(totalHealthText, now.health);
+  SetLabel(totalShieldText, now.shield);
+}
+
+void Inventory::UpdateTotalValuesChange(const InventoryItem* goingIn,
+                                        std::span<const engine::Ref<InventoryItem>> goingOut) {
+  const Totals after = SumOver([&](auto add) {
+    bool holdsGoingIn = false;
+    for (const auto& object : items) {
+      InventoryItem* item = ItemOn(object);
+      if (item == nullptr) continue;
+      if (std::find(goingOut.begin(), goingOut.end(), item) != goingOut.end()) continue;
+      if (item == goingIn) holdsGoingIn = true;
+      add(*item);
+    }
+    if (goingIn != nullptr && !holdsGoingIn) add(*goingIn);
+  });
+  UpdateTotalValuesChange(after.damage, after.health, after.shield);
+}
+
+void Inventory::UpdateTotalValuesChange(int totalDamage, int totalHealth, int totalShield) {
+  const Totals now = GridTotals();
+  ShowChange(totalDamageChangeText, Saturated(int64_t{totalDamage} - now.damage));
+  ShowChange(totalHealthChangeText, Saturated(int64_t{totalHealth} - now.health));
+  ShowChange(totalShieldChangeText, Saturated(int64_t{totalShield} - now.shield));
+}

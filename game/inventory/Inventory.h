@@ -1,0 +1,144 @@
+#pragma once
+// The backpack grid: its cells, the items placed in it, placement tests, cell colours and the stat totals.
+//
+// Squares are copies of `square`, each made before the original is moved to the next cell, so the copy
+// registered under cell k (row-major) stands at cell k - 1 and the first copy stands at the last cell.
+// SetHighlight addresses cells through that offset, so together they colour the squares under the cells.
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/Types.h"
+#include "game/inventory/Cell.h"
+#include "game/inventory/Item.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+
+class InventoryItem;
+
+class Inventory : public engine::Component {
+ public:
+  const char* TypeName() const override { return "Inventory"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  // Every activation: no selection, default colours, no shakes.
+  void OnEnable() override;
+  // First active: find the player, build the cells, collect the side slots.
+  void Start() override;
+
+  int squareSize = 25;                                 // canvas units per cell edge
+  int padding = 15;                                    // margin around the cells, half on each side
+  std::vector<engine::Ref<engine::GameObject>> items;  // in the grid, in the order added
+  std::vector<engine::Ref<engine::GameObject>> representableItems;
+  engine::Ref<engine::GameObject> square;  // original of a cell's square; its first child has the image
+  engine::Ref<engine::Text> statsText;
+  engine::Ref<engine::GameObject> player;
+  engine::Ref<engine::GameObject> itemPrefab;  // original of an item
+  engine::Ref<engine::Transform> NonInventoryParent;
+  engine::Color defaultColor = engine::Color::White();
+  engine::Color hoveredColor = engine::Color::White();
+  engine::Color highlightColor = engine::Color::White();
+  engine::Color collisionColor = engine::Color::White();
+  engine::Color mergeColor = engine::Color::White();
+  engine::Ref<engine::Text> totalDamageText;
+  engine::Ref<engine::Text> totalHealthText;
+  engine::Ref<engine::Text> totalShieldText;
+  engine::Ref<engine::Text> totalDamageChangeText;
+  engine::Ref<engine::Text> totalHealthChangeText;
+  engine::Ref<engine::Text> totalShieldChangeText;
+  bool IsEnabled = false;  // drags on items are ignored while false
+
+  int XSquares() const { return xSquares; }
+  void SetXSquares(int value) { xSquares = value; }
+  int YSquares() const { return ySquares; }
+  void SetYSquares(int value) { ySquares = value; }
+  int SquareSize() const { return squareSize; }
+  void SetSquareSize(int value) { squareSize = value; }
+  int Padding() const { return padding; }
+  void SetPadding(int value) { padding = value; }
+  InventoryItem* GrabbedItem() const { return grabbedItem.Get(); }
+  void SetGrabbedItem(InventoryItem* item) { grabbedItem = item; }
+  bool HasItems() const { return !items.empty(); }
+  std::vector<InventoryItem*> InventoryItems() const;
+  const std::vector<engine::Ref<engine::Transform>>& NonInventoryItemSlots() const {
+    return _nonInventoryItemSlots;
+  }
+
+  // --- Cells and placement ---
+  void UpdateInventory();
+  // The first free cell for the item's bounding rectangle, rows top to bottom; kNoCell when none.
+  Cell FindItemPlacement(engine::GameObject* itemObj);
+  bool CheckInsideBounds(int positionx, int positiony, int width, int height) const;
+  // Bounding-rectangle overlap with any other grid item; the first one hit becomes `matchingItem` when it
+  // has the same record and is no Epic.
+  bool CheckCollisions(engine::GameObject* checkingItem, int checkPositionx, int checkPositiony, int width,
+                       int height, engine::Ref<InventoryItem>& matchingItem);
+  // Cell overlap of the item's footprint with the other grid items; each is listed once per shared cell.
+  // Another item whose footprint cannot be built counts with its bounding rectangle. `collisionItems` is
+  // cleared first. Throws when the item's own footprint cannot be built.
+  bool CheckCollision(InventoryItem& item, int checkPositionX, int checkPositionY,
+                      std::vector<engine::Ref<InventoryItem>>& collisionItems);
+
+  // --- Membership ---
+  // A new item of this record at the first free place; null, leaving nothing behind, when there is none.
+  InventoryItem* AddItem(int id_i);
+  // A new item of this identifier at `position`, untested; null, creating nothing, for an unknown identifier.
+  InventoryItem* AddItem(std::string_view id_s, Cell position);
+  // Takes an existing item into the grid.
+  void AddItem(InventoryItem& item);
+  void RemoveItem(InventoryItem& item);
+  void RefreshInventory();
+  void ClearInventory();
+  // Destroys the items waiting in the side slots.
+  void ClearOutSideItems();
+
+  // --- Highlighting ---
+  // The squares shown at `positions` take the state's colour, all others the default colour.
+  // Throws std::out_of_range naming "state" for a value outside the enumeration, changing nothing.
+  void SetHighlight(std::span<const Cell> positions, HighlightState state);
+  void ClearHighlight();
+  engine::Color ColorOf(HighlightState state) const;
+
+  // --- Totals ---
+  int TotalDamage() const;
+  int TotalHealth() const;
+  int TotalShield() const;
+  void UpdateTotalValues();
+  // Previews the totals if `goingIn` were in the grid and `goingOut` were not.
+  void UpdateTotalValuesChange(const InventoryItem* goingIn,
+                               std::span<const engine::Ref<InventoryItem>> goingOut);
+  void UpdateTotalValuesChange(int totalDamage, int totalHealth, int totalShield);
+  void UpdateStatsText() {}  // the stats label shows nothing
+
+ private:
+  struct Totals {
+    int damage = 0;
+    int health = 0;
+    int shield = 0;
+  };
+  template <typename Counts>
+  Totals SumOver(Counts counts) const;
+  Totals GridTotals() const;
+  // Copies of `square` for every cell, with the original moved after each copy (see the note at the top).
+  void BuildSquares();
+  InventoryItem* NewItemObject();
+  engine::RectTransform* OwnRect() const;
+
+  int xSquares = 1;
+  int ySquares = 1;
+  std::vector<engine::Ref<engine::Transform>> _nonInventoryItemSlots;
+  std::optional<Item> selectedItem;
+  engine::Ref<InventoryItem> grabbedItem;
+  std::vector<engine::Ref<engine::GameObject>> squares;
+  std::map<Cell, engine::Ref<engine::Image>> _highlightSquares;
+  std::vector<Cell> _highlightKeys;  // scratch for SetHighlight, kept to avoid per-frame allocation
+};
