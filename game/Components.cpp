@@ -5,8 +5,18 @@
 #include "game/flow/VantorController.h"
 #include "game/foundation/ItemPool.h"
 #include "game/foundation/LoadAndSaveGameData.h"
+#include "game/inventory/CharacterScreen.h"
+#include "game/inventory/ContextMenu.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/presentation/ButtonPressMover.h"
+#include "game/presentation/FPSCounter.h"
+#include "game/presentation/MainHUD.h"
+#include "game/presentation/PlayerExample.h"
+#include "game/presentation/TextSizer.h"
+#include "game/presentation/Tooltip.h"
+#include "game/presentation/TooltipRaycaster.h"
+#include "game/presentation/UIBackground.h"
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
@@ -16,4 +26,14 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameManagerController>("GameManagerController");
   ComponentRegistry::Register<Inventory>("Inventory");
   ComponentRegistry::Register<InventoryItem>("InventoryItem");
+  ComponentRegistry::Register<ContextMenu>("ContextMenu");
+  ComponentRegistry::Register<CharacterScreen>("CharacterScreen");
+  ComponentRegistry::Register<ButtonPressMover>("ButtonPressMover");
+  ComponentRegistry::Register<TextSizer>("TextSizer");
+  ComponentRegistry::Register<TooltipRaycaster>("TooltipRaycaster");
+  ComponentRegistry::Register<Tooltip>("Tooltip");
+  ComponentRegistry::Register<UIBackground>("UIBackground");
+  ComponentRegistry::Register<FPSCounter>("FPSCounter");
+  ComponentRegistry::Register<MainHUD>("MainHUD");
+  ComponentRegistry::Register<PlayerExample>("PlayerExample");
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/FramePacing.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowSettings& setti
     return nullptr;
   }
   backend->Adopt(renderer);
+  backend->_pacingRevision = FramePacing::revision();  // the window's own settings until the game asks
   return backend;
 }
 
@@ -40,6 +42,7 @@ WindowBackend::~WindowBackend() {
 }
 
 void WindowBackend::Present() {
+  ApplyFramePacing();
   SDL_RenderPresent(sdlRenderer());
   WaitForFrameSlot();
 }
@@ -53,6 +56,13 @@ void WindowBackend::SetVerticalSync(bool on) {
   if (SDL_RenderSetVSync(sdlRenderer(), on ? 1 : 0) != 0) {
     Log::Warning("Window: vertical sync cannot be turned {}: {}", on ? "on" : "off", SDL_GetError());
   }
+}
+
+void WindowBackend::ApplyFramePacing() {
+  if (_pacingRevision == FramePacing::revision()) return;
+  _pacingRevision = FramePacing::revision();
+  SetVerticalSync(FramePacing::verticalSync());
+  SetTargetFrameRate(FramePacing::targetFrameRate());
 }
 
 void WindowBackend::WaitForFrameSlot() {

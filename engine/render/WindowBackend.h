@@ -1,6 +1,7 @@
 #pragma once
 // Draws into a resizable, high-DPI aware desktop window (540 × 960 portrait unless told otherwise).
-// Present waits for vertical sync when it is on, and for the target frame rate when one is set.
+// Present waits for vertical sync when it is on, and for the target frame rate when one is set; it first
+// applies what the game last asked of FramePacing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,11 +35,13 @@ class WindowBackend : public RenderBackend {
 
  private:
   WindowBackend() = default;
+  void ApplyFramePacing();
   void WaitForFrameSlot();
 
   SDL_Window* _window = nullptr;
   int _targetFrameRate = 0;
   uint64_t _nextFrameAt = 0;  // performance-counter ticks
+  int _pacingRevision = 0;    // the FramePacing revision last applied
 };
 
 }  // namespace engine

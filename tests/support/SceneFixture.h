@@ -26,6 +26,9 @@ class SceneFixture : public ::testing::Test {
   engine::LogCapture log;
 
  private:
+  // Static stores that would otherwise carry one test's state into the next.
+  static void ResetStatics();
+
   std::unique_ptr<engine::Scene> _scene;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// State shared by the grid's user interface: the registered context menu, the controls lock and the
+// catalogue record under the pointer.
+#include <optional>
+
+#include "engine/core/Object.h"
+#include "game/inventory/Item.h"
+
+class ContextMenu;
+
+class InventoryCommon {
+ public:
+  InventoryCommon() = delete;
+
+  static inline engine::Ref<ContextMenu> contextMenu;
+  static inline bool lockedControls = false;
+  // The record of the grid item under the pointer; written by the tooltip raycaster, read by the tooltip.
+  static inline std::optional<Item> highlitedItem;
+
+  // Locks or frees the controls, and locks and hides the system pointer or frees and shows it.
+  static void SetControls(bool controlsLocked, bool cursorLocked);
+  // Publishes the record under the pointer; copies it only when it names another record, so a pointer
+  // resting on an item costs nothing per frame.
+  static void SetHighlitedItem(const Item* item);
+  // Back to the start-up state (a new scene, a test).
+  static void Reset();
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Loads the item catalogue and opens or closes the character screen on the keys E and I.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class CharacterScreen;
+
+class MainHUD : public engine::Component {
+ public:
+  const char* TypeName() const override { return "MainHUD"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Awake() override;
+  void Update() override;
+
+  void SetCharacterScreen(CharacterScreen* screen);
+
+ private:
+  engine::Ref<CharacterScreen> characterScreen;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A test aid: the keys 1, 2 and 3 add the catalogue items with ids 0, 1 and 2 to the grid, free of charge.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class Inventory;
+
+class PlayerExample : public engine::Component {
+ public:
+  const char* TypeName() const override { return "PlayerExample"; }
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Ref<Inventory> inventory;
+};

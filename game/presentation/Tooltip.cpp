@@ -1,0 +1,71 @@
+#include "game/presentation/Tooltip.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenSpace.h"
+#include "engine/ui/Text.h"
+#include "game/inventory/InventoryCommon.h"
+#include "game/presentation/FadeTimer.h"
+
+namespace {
+
+constexpr float kFadeDone = 0.998f;
+constexpr float kTextFadeSpeedUp = 6;
+
+bool SameRecord(const std::optional<Item>& a, const std::optional<Item>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->id_i == b->id_i && a->id_s == b->id_s);
+}
+
+}  // namespace
+
+void Tooltip::Fields(engine::FieldVisitor& visitor) {
+  Component::Fields(visitor);
+  visitor.Field("text", text);
+  visitor.Field("image", image);
+  visitor.Field("animationDuration", animationDuration);
+  visitor.Field("offColor", offColor);
+  visitor.Field("onColor", onColor);
+  visitor.Field("offColorText", offColorText);
+  visitor.Field("onColorText", onColorText);
+}
+
+void Tooltip::Start() {
+  currentColor = targetColor = offColor;
+  currentColorText = targetColorText = offColorText;
+}
+
+void Tooltip::Update() {
+  const std::optional<Item>& currentItem = InventoryCommon::highlitedItem;
+  if (currentItem && text && text->text != currentItem->name) text->text = currentItem->name;
+  FollowPointer();
+  if (!SameRecord(currentItem, previousItem)) {
+    RestartFade(currentItem.has_value());
+    previousItem = currentItem;
+  }
+  AdvanceFade();
+}
+
+void Tooltip::FollowPointer() {
+  const engine::Vec3 at = engine::ScreenSpace::ScreenToWorld(engine::Input::mousePosition());
+  transform()->SetPosition({at.x, at.y, transform()->position().z});
+}
+
+void Tooltip::RestartFade(bool hasItem) {
+  timer = 0;
+  if (image) currentColor = image->color;
+  if (text) currentColorText = text->color;
+  targetColor = hasItem ? onColor : offColor;
+  targetColorText = hasItem ? onColorText : offColorText;
+}
+
+void Tooltip::AdvanceFade() {
+  if (timer >= kFadeDone) return;
+  timer = AdvanceFadeTimer(timer, engine::Time::deltaTime(), animationDuration);
+  if (image) image->color = engine::Color::Lerp(currentColor, targetColor, FadeBlend(timer));
+  if (text)
+    text->color = engine::Color::Lerp(currentColorText, targetColorText, FadeBlend(timer * kTextFadeSpeedUp));
+}

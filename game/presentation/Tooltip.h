@@ -1,0 +1,45 @@
+#pragma once
+// Follows the pointer and fades in with the name of the record under it (InventoryCommon), fading out when
+// there is none. The text reaches its colour six times faster than the background; when the pointer leaves
+// an item the last name stays while it fades.
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/inventory/Item.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class Tooltip : public engine::Component {
+ public:
+  const char* TypeName() const override { return "Tooltip"; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  // Starts out off, without a fade in from whatever the image showed.
+  void Start() override;
+  void Update() override;
+
+  engine::Ref<engine::Text> text;
+  float animationDuration = 1;
+  engine::Color offColor = engine::Color::Clear();
+  engine::Color onColor = engine::Color::White();
+  engine::Color offColorText = engine::Color::Clear();
+  engine::Color onColorText = engine::Color::Black();
+
+ private:
+  void FollowPointer();
+  void RestartFade(bool hasItem);
+  void AdvanceFade();
+
+  engine::Ref<engine::Image> image;
+  engine::Color targetColor;
+  engine::Color currentColor;
+  engine::Color targetColorText;
+  engine::Color currentColorText;
+  float timer = 0;
+  // The record shown last frame, compared by identifier; copied only when it changes.
+  std::optional<Item> previousItem;
+};

@@ -1,0 +1,21 @@
+#include "game/presentation/TooltipRaycaster.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/inventory/InventoryCommon.h"
+#include "game/inventory/InventoryItem.h"
+
+void TooltipRaycaster::Update() {
+  _pointerEvent.position = engine::Input::mousePosition();
+  engine::EventSystem::RaycastAll(scene(), _pointerEvent.position, _hits);
+  const Item* found = nullptr;
+  for (const engine::RaycastResult& hit : _hits) {
+    engine::GameObject* object = hit.gameObject.Get();
+    if (object == nullptr) continue;
+    if (const InventoryItem* item = object->GetComponentInParent<InventoryItem>();
+        item != nullptr && item->M_item())
+      found = item->M_item();
+  }
+  InventoryCommon::SetHighlitedItem(found);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Publishes, every frame, the catalogue record of the grid item under the pointer (InventoryCommon).
+// An item is found from any of its graphics (its picture). Hits are walked in the raycaster's order (front to
+// back) and the last item hit wins, so with items stacked the rearmost one is named.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEventData.h"
+
+class TooltipRaycaster : public engine::Component {
+ public:
+  const char* TypeName() const override { return "TooltipRaycaster"; }
+  void Update() override;
+
+ private:
+  engine::PointerEventData _pointerEvent;
+  std::vector<engine::RaycastResult> _hits;  // kept so that the per-frame raycast does not allocate
+};
