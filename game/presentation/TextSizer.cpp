@@ -78,7 +78,9 @@ void TextSizer::Fit() {
   const float maxX = MaxX();
   const float minY = MinY();
   const float maxY = MaxY();
-  const engine::Vec2 preferred = Text->GetPreferredValues(maxX);
+  // The width the text wants on one line, and the height it takes wrapped within the largest width; a
+  // text wider than that is clamped to it below, where it wraps.
+  const engine::Vec2 preferred{Text->preferredWidth(), Text->GetPreferredValues(maxX).y};
   using Axis = engine::RectTransform::Axis;
   if (Controls(Mode::Horizontal)) {
     const float w = ClampMinThenMax(preferred.x, minX, maxX) + Padding.x;

@@ -33,6 +33,10 @@ void Tooltip::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("onColorText", onColorText);
 }
 
+void Tooltip::SetImage(engine::Image* background) {
+  image = background;
+}
+
 void Tooltip::Start() {
   currentColor = targetColor = offColor;
   currentColorText = targetColorText = offColorText;

@@ -29,6 +29,8 @@ class Tooltip : public engine::Component {
   engine::Color offColorText = engine::Color::Clear();
   engine::Color onColorText = engine::Color::Black();
 
+  void SetImage(engine::Image* background);
+
  private:
   void FollowPointer();
   void RestartFade(bool hasItem);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/inventory/InventoryFixture.h"
+#include "tests/support/InventoryFixture.h"
 
 using testing_support::InventoryFixture;
 

@@ -7,7 +7,7 @@
 #include "engine/data/Resources.h"
 #include "game/inventory/ItemList.h"
 #include "game/inventory/JsonHelper.h"
-#include "tests/inventory/InventoryFixture.h"
+#include "tests/support/InventoryFixture.h"
 #include "tests/support/TempDirectory.h"
 
 using testing_support::InventoryFixture;

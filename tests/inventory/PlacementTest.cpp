@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/inventory/InventoryFixture.h"
+#include "tests/support/InventoryFixture.h"
 
 using engine::Ref;
 using testing_support::InventoryFixture;

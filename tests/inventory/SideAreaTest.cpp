@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "tests/inventory/InventoryFixture.h"
+#include "tests/support/InventoryFixture.h"
 
 using testing_support::InventoryFixture;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/inventory/InventoryFixture.h"
+#include "tests/support/InventoryFixture.h"
 
 using engine::Ref;
 using testing_support::InventoryFixture;

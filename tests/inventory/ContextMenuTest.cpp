@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/input/InputFeed.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/inventory/ContextMenu.h"
+#include "game/inventory/InventoryCommon.h"
+#include "tests/support/InventoryFixture.h"
+
+using testing_support::InventoryFixture;
+using testing_support::kStep;
+
+namespace {
+
+class ContextMenuTest : public InventoryFixture {
+ protected:
+  // A menu over the grid, first active (so it has hidden itself), with a details and a drop control.
+  ContextMenu* MakeMenu(Inventory& grid) {
+    engine::GameObject* object = Create("ContextMenu", canvas);
+    object->SetActive(false);  // wired up first, as a template would be, so that waking binds the controls
+    object->AddComponent<engine::RectTransform>();
+    details = MakeControl("Details", object);
+    drop = MakeControl("Drop", object);
+    auto* menu = object->AddComponent<ContextMenu>();
+    menu->inventory = &grid;
+    menu->detailsButton = details;
+    menu->dropButton = drop;
+    object->SetActive(true);
+    StepFrames(1);
+    return menu;
+  }
+
+  engine::Button* MakeControl(const char* name, engine::GameObject* parent) {
+    engine::GameObject* object = Create(name, parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({100, 40});
+    object->AddComponent<engine::Image>();
+    return object->AddComponent<engine::Button>();
+  }
+
+  engine::Button* details = nullptr;
+  engine::Button* drop = nullptr;
+};
+
+TEST_F(ContextMenuTest, RegistersItselfAndStartsHidden) {
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  EXPECT_EQ(InventoryCommon::contextMenu.Get(), menu);
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+}
+
+TEST_F(ContextMenuTest, ShowDetailsSelectsTheItemsRecordAndHides) {
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+  menu->Show(*item);
+  EXPECT_TRUE(menu->gameObject()->activeSelf());
+  details->onClick.Invoke();
+  ASSERT_NE(grid->SelectedItem(), nullptr);
+  EXPECT_EQ(grid->SelectedItem()->id_s, "warrior_bow_rare");
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+}
+
+TEST_F(ContextMenuTest, DropPutsTheItemIntoTheWorldAndHides) {
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  Create("Player")->SetTag("Player");
+  InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+  item->representedItem = engine::Template::Parse(R"({"name": "DroppedBow"})", "Prefabs/Test", {});
+  menu->Show(*item);
+  drop->onClick.Invoke();
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+  EXPECT_TRUE(grid->items.empty());
+  EXPECT_NE(scene().Find("DroppedBow"), nullptr);
+}
+
+TEST_F(ContextMenuTest, DropOfAnItemWithNoWorldTemplateKeepsItInTheGrid) {
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  Create("Player")->SetTag("Player");
+  InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+  item->representedItem = nullptr;
+  menu->Show(*item);
+  menu->Drop();
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+  ASSERT_EQ(grid->items.size(), 1u);
+  EXPECT_EQ(grid->items[0].Get(), item->gameObject());
+}
+
+// With no item, or one that is gone or on its way out, both actions leave the grid alone and only hide.
+TEST_F(ContextMenuTest, ActionsWithoutALiveItemOnlyHide) {
+  enum class ItemState { None, Destroyed, DestroyQueued };
+  struct Case {
+    const char* name;
+    ItemState state;
+    bool drop;
+  };
+  const Case cases[] = {
+      {"details, no item", ItemState::None, false},         {"drop, no item", ItemState::None, true},
+      {"details, destroyed", ItemState::Destroyed, false},  {"drop, destroyed", ItemState::Destroyed, true},
+      {"details, queued", ItemState::DestroyQueued, false}, {"drop, queued", ItemState::DestroyQueued, true},
+  };
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  Create("Player")->SetTag("Player");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+    item->representedItem = engine::Template::Parse(R"({"name": "DroppedBow"})", "Prefabs/Test", {});
+    menu->Show(*item);
+    grid->SelectItem(nullptr);
+    if (c.state == ItemState::None) menu->item = nullptr;
+    if (c.state == ItemState::Destroyed) scene().DestroyImmediate(item->gameObject());
+    if (c.state == ItemState::DestroyQueued) scene().Destroy(item->gameObject());
+    const size_t itemsBefore = grid->items.size();
+    if (c.drop) {
+      menu->Drop();
+    } else {
+      menu->ShowDetails();
+    }
+    EXPECT_FALSE(menu->gameObject()->activeSelf());
+    EXPECT_EQ(grid->SelectedItem(), nullptr);
+    EXPECT_EQ(grid->items.size(), itemsBefore);
+    EXPECT_EQ(scene().Find("DroppedBow"), nullptr);
+    grid->ClearInventory();
+    StepFrames(1);
+  }
+}
+
+class ContextMenuPressTest : public ContextMenuTest {
+ protected:
+  ContextMenuPressTest() {
+    scene().GetSystem<engine::InputSystem>();
+    scene().GetSystem<engine::EventSystem>();
+  }
+
+  // Steps until the menu is hidden; the game time at which that happened, or -1.
+  float TimeHidden(ContextMenu& menu, const std::function<void(int frame)>& perFrame = {}) {
+    for (int frame = 0; frame < 60; ++frame) {
+      if (perFrame) perFrame(frame);
+      StepFrames(1);
+      if (!menu.gameObject()->activeSelf()) return engine::Time::time();
+    }
+    return -1;
+  }
+};
+
+TEST_F(ContextMenuPressTest, EveryPressClosesTheMenuATenthOfASecondLater) {
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+  menu->Show(*item);
+  engine::InputFeed::PressPointer();
+  engine::InputFeed::ReleasePointer();
+  StepFrames(1);
+  const float firstPress = engine::Time::time();
+  // A second press 0.05 s later starts its own close, which cannot keep the first one from closing.
+  const float hiddenAt = TimeHidden(*menu, [](int frame) {
+    if (frame == 2) {
+      engine::InputFeed::PressPointer();
+      engine::InputFeed::ReleasePointer();
+    }
+  });
+  EXPECT_NEAR(hiddenAt - firstPress, ContextMenu::kHideDelay, kStep + 1e-4f);
+}
+
+// A control acts on release, so it acts only when released before the press has closed the menu.
+TEST_F(ContextMenuPressTest, AControlActsOnlyWhenReleasedWithinTheTenth) {
+  for (const int holdFrames : {3, 9}) {
+    SCOPED_TRACE(holdFrames);
+    Inventory* grid = MakeGrid(3, 3);
+    ContextMenu* menu = MakeMenu(*grid);
+    InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+    menu->Show(*item);
+    StepFrames(1);
+    engine::Vec3 corners[4];
+    details->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    engine::InputFeed::MovePointer(engine::ScreenSpace::WorldToScreen((corners[0] + corners[2]) * 0.5f));
+    StepFrames(1);
+    engine::InputFeed::PressPointer();
+    StepFrames(holdFrames);
+    engine::InputFeed::ReleasePointer();
+    StepFrames(12);
+    EXPECT_FALSE(menu->gameObject()->activeSelf());
+    EXPECT_EQ(grid->SelectedItem() != nullptr, holdFrames * kStep < ContextMenu::kHideDelay);
+    scene().DestroyImmediate(grid->gameObject());
+    scene().DestroyImmediate(menu->gameObject());
+  }
+}
+
+}  // namespace
