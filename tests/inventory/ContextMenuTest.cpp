@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenSpace.h"
 #include "game/inventory/ContextMenu.h"
 #include "game/inventory/InventoryCommon.h"
 #include "tests/support/InventoryFixture.h"
@@ -23,8 +25,8 @@ class ContextMenuTest : public InventoryFixture {
     engine::GameObject* object = Create("ContextMenu", canvas);
     object->SetActive(false);  // wired up first, as a template would be, so that waking binds the controls
     object->AddComponent<engine::RectTransform>();
-    details = MakeControl("Details", object);
-    drop = MakeControl("Drop", object);
+    details = MakeControl("Details", object, {0, 0});
+    drop = MakeControl("Drop", object, {0, -60});
     auto* menu = object->AddComponent<ContextMenu>();
     menu->inventory = &grid;
     menu->detailsButton = details;
@@ -34,10 +36,11 @@ class ContextMenuTest : public InventoryFixture {
     return menu;
   }
 
-  engine::Button* MakeControl(const char* name, engine::GameObject* parent) {
+  engine::Button* MakeControl(const char* name, engine::GameObject* parent, engine::Vec2 position) {
     engine::GameObject* object = Create(name, parent);
     auto* rect = object->AddComponent<engine::RectTransform>();
     rect->SetSizeDelta({100, 40});
+    rect->SetAnchoredPosition(position);
     object->AddComponent<engine::Image>();
     return object->AddComponent<engine::Button>();
   }
@@ -154,9 +157,12 @@ TEST_F(ContextMenuPressTest, EveryPressClosesTheMenuATenthOfASecondLater) {
   ContextMenu* menu = MakeMenu(*grid);
   InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
   menu->Show(*item);
+  engine::InputFeed::MovePointer({500, 900});  // away from the menu's controls
+  StepFrames(1);
   engine::InputFeed::PressPointer();
   engine::InputFeed::ReleasePointer();
   StepFrames(1);
+  ASSERT_TRUE(menu->gameObject()->activeSelf());
   const float firstPress = engine::Time::time();
   // A second press 0.05 s later starts its own close, which cannot keep the first one from closing.
   const float hiddenAt = TimeHidden(*menu, [](int frame) {

@@ -58,9 +58,8 @@ TEST_F(UiTemplatesTest, TheContextMenusControlsRunItsActions) {
   EXPECT_FALSE(object->activeSelf());
   InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
   menu->Show(*item);
-  engine::GameObject* details = scene().Find("ContextMenu/Details");
-  ASSERT_NE(details, nullptr);
-  details->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(menu->detailsButton);
+  menu->detailsButton->onClick.Invoke();
   ASSERT_NE(grid->SelectedItem(), nullptr);
   EXPECT_EQ(grid->SelectedItem()->id_s, "warrior_bow_rare");
   EXPECT_FALSE(object->activeSelf());
