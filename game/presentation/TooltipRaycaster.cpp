@@ -6,6 +6,10 @@
 #include "game/inventory/InventoryCommon.h"
 #include "game/inventory/InventoryItem.h"
 
+void TooltipRaycaster::OnDestroy() {
+  InventoryCommon::SetHighlitedItem(nullptr);
+}
+
 void TooltipRaycaster::Update() {
   _pointerEvent.position = engine::Input::mousePosition();
   engine::EventSystem::RaycastAll(scene(), _pointerEvent.position, _hits);

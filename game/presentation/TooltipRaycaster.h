@@ -11,6 +11,8 @@ class TooltipRaycaster : public engine::Component {
  public:
   const char* TypeName() const override { return "TooltipRaycaster"; }
   void Update() override;
+  // With no one looking for items, nothing is under the pointer.
+  void OnDestroy() override;
 
  private:
   engine::PointerEventData _pointerEvent;

@@ -45,6 +45,18 @@ TEST_F(TooltipRaycasterTest, PublishesTheRearmostItemUnderThePointerAndNoneOffIt
   EXPECT_FALSE(InventoryCommon::highlitedItem.has_value());
 }
 
+TEST_F(TooltipRaycasterTest, NoRecordOutlivesTheRaycaster) {
+  Inventory* grid = MakeGrid(3, 3);
+  engine::GameObject* raycaster = Create("Raycaster");
+  raycaster->AddComponent<TooltipRaycaster>();
+  PointAt(*Place(*grid, "warrior_bow_rare", {1, 1}));
+  StepFrames(1);
+  ASSERT_TRUE(InventoryCommon::highlitedItem.has_value());
+  scene().Destroy(raycaster);
+  StepFrames(1);
+  EXPECT_FALSE(InventoryCommon::highlitedItem.has_value());
+}
+
 class TooltipTest : public testing_support::SceneFixture {
  protected:
   static constexpr Color kOff{0, 0, 0, 0};
