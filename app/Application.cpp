@@ -127,7 +127,9 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
-  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+  // Without a window a run needs an end: its frame count, its script, or else a single frame.
+  const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
+  for (int frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
     float step = kFixedStep;
     if (display.window) {
       const WindowEvents events = PumpWindowEvents(scene, display.window->width(), display.window->height());
@@ -137,7 +139,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
       last = now;
     }
     if (script) {
-      if (script->Finished() && options.frames == 0 && !display.window) break;
+      if (script->Finished() && frameLimit == 0 && !display.window) break;
       script->BeforeFrame(scene, screenshot);
     }
     scene.Tick(step);
