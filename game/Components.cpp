@@ -4,10 +4,21 @@
 #include "game/flow/VantorController.h"
 #include "game/foundation/ItemPool.h"
 #include "game/foundation/LoadAndSaveGameData.h"
+#include "game/sandbox/ClickCounter.h"
+#include "game/sandbox/Draggable.h"
+#include "game/sandbox/ScrollingTiles.h"
+#include "game/sandbox/UiInput.h"
+#include "game/sandbox/Wanderer.h"
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<BrindlewoodGames::LoadAndSaveGameData>("LoadAndSaveGameData");
   ComponentRegistry::Register<BrindlewoodGames::ItemPool>("ItemPool");
   ComponentRegistry::Register<VantorController>("VantorController");
+  // The sandbox scene's pieces.
+  ComponentRegistry::Register<ClickCounter>("ClickCounter");
+  ComponentRegistry::Register<Draggable>("Draggable");
+  ComponentRegistry::Register<ScrollingTiles>("ScrollingTiles");
+  ComponentRegistry::Register<UiInput>("UiInput");
+  ComponentRegistry::Register<Wanderer>("Wanderer");
 }
