@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
-void Draggable::OnBeginDrag(engine::PointerEventData&) {}
-
 void Draggable::OnDrag(engine::PointerEventData& eventData) {
   auto* rect = dynamic_cast<engine::RectTransform*>(transform());
   auto* parent = rect != nullptr ? dynamic_cast<engine::RectTransform*>(rect->parent()) : nullptr;

@@ -4,10 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerHandlers.h"
 
-class Draggable : public engine::Component, public engine::IBeginDragHandler, public engine::IDragHandler {
+class Draggable : public engine::Component, public engine::IDragHandler {
  public:
   const char* TypeName() const override { return "Draggable"; }
 
-  void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
 #include "game/sandbox/ClickCounter.h"
+#include "game/sandbox/ScrollingTiles.h"
 #include "tests/ui/UiFixture.h"
 
 using namespace engine;
@@ -101,6 +102,21 @@ TEST_F(SandboxSceneTest, TheButtonCountsClicksAndTheImageFollowsADrag) {
   EXPECT_NEAR(moved.x, -200, 1);
   EXPECT_NEAR(moved.y, 160, 1);
   EXPECT_EQ(counter->clicks, 2);
+}
+
+class ScrollingTilesTest : public testing_support::SceneFixture {};
+
+TEST_F(ScrollingTilesTest, TilesLeavingTheLeftEndComeBackAtTheRight) {
+  GameObject* row = Create("Row");
+  auto* tiles = row->AddComponent<ScrollingTiles>();
+  tiles->speed = 1;
+  tiles->tileWidth = 1;
+  for (float x : {-1.0f, 0.0f, 1.0f}) Create("Tile", row)->transform()->SetLocalPosition({x, 0, 0});
+  StepFrames(90);  // 1.5 units to the left; the row spans -2 .. 1
+  const auto& children = row->transform()->children();
+  EXPECT_NEAR(children[0]->localPosition().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(children[1]->localPosition().x, -1.5f, 1e-3f);
+  EXPECT_NEAR(children[2]->localPosition().x, -0.5f, 1e-3f);
 }
 
 }  // namespace
