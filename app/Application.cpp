@@ -18,12 +18,14 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/fx/FxRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
 #include "game/data/DataValidator.h"
 
@@ -188,7 +190,11 @@ int RunApplication(const Options& options) {
     Scene scene;
     scene.GetSystem<InputSystem>();
     scene.GetSystem<EventSystem>();
-    if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(display.backend());
+    if (display.backend() != nullptr) {
+      scene.GetSystem<RenderSystem>().SetBackend(display.backend());
+      FxRenderer::Install(scene);
+      UiRenderer::Install(scene);
+    }
     const std::string scenePath = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
     if (!SceneFile::Load(scene, scenePath)) {
       exitCode = 1;

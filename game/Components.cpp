@@ -7,6 +7,11 @@
 #include "game/foundation/LoadAndSaveGameData.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/sandbox/ClickCounter.h"
+#include "game/sandbox/Draggable.h"
+#include "game/sandbox/ScrollingTiles.h"
+#include "game/sandbox/UiInput.h"
+#include "game/sandbox/Wanderer.h"
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
@@ -16,4 +21,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameManagerController>("GameManagerController");
   ComponentRegistry::Register<Inventory>("Inventory");
   ComponentRegistry::Register<InventoryItem>("InventoryItem");
+  // The sandbox scene's pieces.
+  ComponentRegistry::Register<ClickCounter>("ClickCounter");
+  ComponentRegistry::Register<Draggable>("Draggable");
+  ComponentRegistry::Register<ScrollingTiles>("ScrollingTiles");
+  ComponentRegistry::Register<UiInput>("UiInput");
+  ComponentRegistry::Register<Wanderer>("Wanderer");
 }
