@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -168,6 +169,11 @@ void InventoryItem::UpdateGridPosition() {
   const float halfPadding = static_cast<float>(inventory->Padding()) * 0.5f;
   rect->SetAnchoredPosition({halfPadding + static_cast<float>(positionx) * cell + w * 0.5f,
                              -(static_cast<float>(positiony) * cell) - halfPadding - h * 0.5f});
+}
+
+void InventoryItem::StartMoveOut(engine::Vec3 slotPosition) {
+  _moveOutTween.Kill();
+  _moveOutTween = engine::Tweens::Move(transform(), slotPosition, 0.25f).SetEase(engine::Ease::OutQuad);
 }
 
 void InventoryItem::Move(Cell newPosition) {

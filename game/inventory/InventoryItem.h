@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 #include "game/Types.h"
 #include "game/inventory/Cell.h"
 #include "game/inventory/Item.h"
@@ -58,6 +60,11 @@ class InventoryItem : public engine::Component {
   void UpdateGridPosition();
   void Move(Cell newPosition);
 
+  // The glide into a side slot (world position, 0.25 s, out-quad). Stopping it leaves the item where it is.
+  void StartMoveOut(engine::Vec3 slotPosition);
+  void StopMoveOut() { _moveOutTween.Kill(); }
+  bool IsMovingOut() const { return _moveOutTween.IsActive(); }
+
   // The record in use, or null before the first successful setup.
   const Item* M_item() const { return m_item ? &*m_item : nullptr; }
   // Parsed from the record's id_s; std::invalid_argument when it names no tier or type.
@@ -78,4 +85,5 @@ class InventoryItem : public engine::Component {
   bool onSideWhenGrabbed = false;
   std::vector<engine::Ref<InventoryItem>> _collisionItems;
   engine::Ref<InventoryItem> _outsideItem;
+  engine::Tween _moveOutTween;
 };
