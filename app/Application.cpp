@@ -18,12 +18,14 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/fx/FxRenderer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
 #include "game/data/DataValidator.h"
 
@@ -127,7 +129,9 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
-  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+  // Without a window a run needs an end: its frame count, its script, or else a single frame.
+  const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
+  for (int frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
     float step = kFixedStep;
     if (display.window) {
       const WindowEvents events = PumpWindowEvents(scene, display.window->width(), display.window->height());
@@ -137,7 +141,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
       last = now;
     }
     if (script) {
-      if (script->Finished() && options.frames == 0 && !display.window) break;
+      if (script->Finished() && frameLimit == 0 && !display.window) break;
       script->BeforeFrame(scene, screenshot);
     }
     scene.Tick(step);
@@ -186,7 +190,11 @@ int RunApplication(const Options& options) {
     Scene scene;
     scene.GetSystem<InputSystem>();
     scene.GetSystem<EventSystem>();
-    if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(display.backend());
+    if (display.backend() != nullptr) {
+      scene.GetSystem<RenderSystem>().SetBackend(display.backend());
+      FxRenderer::Install(scene);
+      UiRenderer::Install(scene);
+    }
     const std::string scenePath = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
     if (!SceneFile::Load(scene, scenePath)) {
       exitCode = 1;

@@ -17,6 +17,11 @@
 #include "game/presentation/Tooltip.h"
 #include "game/presentation/TooltipRaycaster.h"
 #include "game/presentation/UIBackground.h"
+#include "game/sandbox/ClickCounter.h"
+#include "game/sandbox/Draggable.h"
+#include "game/sandbox/ScrollingTiles.h"
+#include "game/sandbox/UiInput.h"
+#include "game/sandbox/Wanderer.h"
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
@@ -36,4 +41,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FPSCounter>("FPSCounter");
   ComponentRegistry::Register<MainHUD>("MainHUD");
   ComponentRegistry::Register<PlayerExample>("PlayerExample");
+  // The sandbox scene's pieces.
+  ComponentRegistry::Register<ClickCounter>("ClickCounter");
+  ComponentRegistry::Register<Draggable>("Draggable");
+  ComponentRegistry::Register<ScrollingTiles>("ScrollingTiles");
+  ComponentRegistry::Register<UiInput>("UiInput");
+  ComponentRegistry::Register<Wanderer>("Wanderer");
 }

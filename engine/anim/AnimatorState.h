@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/tween/Ease.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 

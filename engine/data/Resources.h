@@ -14,7 +14,10 @@
 
 namespace engine {
 
+class Font;
 class Template;
+class Texture;
+struct Sprite;
 
 class Resources {
  public:
@@ -33,6 +36,22 @@ class Resources {
   // A template ("Prefabs/Effects/DieEffect") with its `extends` chain resolved; on failure logs the reason
   // and returns null. Each call reads the file again.
   static std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);
+
+  // Images and fonts; these live in the render layer (ResourceLoaders.cpp), so the data layer needs no SDL.
+  // Decoded results are cached per assets root, path and size for the life of the process.
+  //
+  // The largest image side drawn from an SVG; bigger hints are reduced to it (a data typo must not exhaust
+  // memory).
+  static constexpr int kMaxImageSize = 4096;
+  // A PNG ("<path>.png") or SVG ("<path>.svg") image. `sizeHint` (pixels) is the box an SVG is fitted into,
+  // keeping its aspect; 0 draws it at its own size; PNGs ignore it. Null, with a warning, when the resource
+  // is missing or not a PNG or SVG image.
+  static std::shared_ptr<Texture> LoadTexture(std::string_view resourcePath, int sizeHint = 0);
+  // The whole image as a sprite at 100 pixels per unit, pivot at the centre.
+  static std::optional<Sprite> LoadSprite(std::string_view resourcePath, int sizeHint = 0);
+  // A font file ("<path>.ttf", ".ttc" or ".otf") at `pointSize` (pixels). Null when it is missing or not a
+  // font, reported once per path and size.
+  static std::shared_ptr<Font> LoadFont(std::string_view resourcePath, int pointSize);
 
   // Confines by the opened file's real path alone, the check used where the kernel lacks openat2; for tests.
   static void UseRealPathCheckOnly(bool only);

@@ -6,9 +6,9 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/SpriteLoader.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ const Sprite* SpriteRenderer::sprite() const {
     if (!spritePath.empty()) {
       // An SVG is drawn at the pixels its world size needs at the default 100 pixels per unit.
       const int sizeHint = Mathf::CeilToInt(std::max(size.x, size.y) * 100);
-      _sprite = SpriteLoader::LoadSprite(spritePath, sizeHint);
+      _sprite = Resources::LoadSprite(spritePath, sizeHint);
     }
   }
   return _sprite && _sprite->texture ? &*_sprite : nullptr;

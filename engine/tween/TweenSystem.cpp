@@ -184,8 +184,8 @@ Tween TweenSystem::AddJump(Transform* target, Vec3 endPosition, float power, int
   return tween;
 }
 
-Tween TweenSystem::AddValueTween(Object* target, std::function<TweenValue()> read, TweenValue end, float duration,
-                                 std::function<void(const TweenValue&)> apply) {
+Tween TweenSystem::AddValueTween(Object* target, std::function<TweenValue()> read, TweenValue end,
+                                 float duration, std::function<void(const TweenValue&)> apply) {
   if (!apply || !read) {
     Log::Warning("A value tween was made without a getter or a setter; nothing will run.");
     return {};
@@ -413,7 +413,8 @@ bool TweenSystem::IsActive(Sequence sequence) const {
 void TweenSystem::AddTweenStep(Sequence sequence, Tween tween, bool join) {
   // A step that begins later starts from what the steps before it left, not from the value at the time
   // the sequence was built (a punch of grow, shrink, settle would otherwise snap back between its steps).
-  if (TweenRecord* member = Find(tween); member != nullptr && Find(sequence) != nullptr) member->startPending = true;
+  if (TweenRecord* member = Find(tween); member != nullptr && Find(sequence) != nullptr)
+    member->startPending = true;
   SequenceStep step;
   step.kind = join ? StepKind::Join : StepKind::Append;
   step.tween = tween;

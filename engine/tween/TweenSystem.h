@@ -50,7 +50,8 @@ class TweenSystem : public SceneSystem {
   void Run(Scene& scene) override;
 
   // --- Creation (the Tweens functions are the usual way in). The start value is read now; a tween appended
-  // to a sequence reads it again when its step first plays, so it goes on from where the step before left. ---
+  // to a sequence reads it again when its step first plays, so it goes on from where the step before left.
+  // ---
   Tween AddTransformTween(Transform* target, TweenProperty property, Vec3 end, float duration);
   Tween AddJump(Transform* target, Vec3 endPosition, float power, int numJumps, float duration,
                 bool snapping);

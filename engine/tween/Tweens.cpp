@@ -44,8 +44,9 @@ Tween ValueTween(Object* target, const std::function<T()>& get, std::function<vo
     Log::Warning("A value tween needs both a getter and a setter; nothing will run.");
     return {};
   }
-  return System().AddValueTween(target, [get] { return Pack(get()); }, Pack(end), duration,
-                                [set = std::move(set)](const TweenValue& value) { set(Unpack<T>(value)); });
+  return System().AddValueTween(
+      target, [get] { return Pack(get()); }, Pack(end), duration,
+      [set = std::move(set)](const TweenValue& value) { set(Unpack<T>(value)); });
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/data/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -16,8 +18,10 @@ void Text::SetFontResolver(FontResolver resolver) {
   _fontResolver = std::move(resolver);
 }
 
-std::string Text::ResolveFontFile(const std::string& fontPath) {
-  return _fontResolver ? _fontResolver(fontPath) : std::string(kDefaultFontFile);
+std::shared_ptr<Font> Text::ResolveFont(const std::string& fontPath, int pixelSize) {
+  if (_fontResolver) return _fontResolver(fontPath, pixelSize);
+  std::shared_ptr<Font> font = fontPath.empty() ? nullptr : Resources::LoadFont(fontPath, pixelSize);
+  return font ? font : Resources::LoadFont(kDefaultFont, pixelSize);
 }
 
 void Text::Fields(FieldVisitor& visitor) {
@@ -30,7 +34,8 @@ void Text::Fields(FieldVisitor& visitor) {
 }
 
 float Text::preferredWidth() const {
-  return TextMeasurer::Measure(ResolveFontFile(font), fontSize, text, kUnbounded).x;
+  if (text.empty() || fontSize <= 0) return 0;
+  return TextMeasurer::Measure(ResolveFont(font, fontSize).get(), text, kUnbounded).x;
 }
 
 float Text::preferredHeight() const {
@@ -40,7 +45,8 @@ float Text::preferredHeight() const {
 
 Vec2 Text::GetPreferredValues(float width) const {
   const bool wraps = horizontalOverflow == HorizontalWrapMode::Wrap;
-  return TextMeasurer::Measure(ResolveFontFile(font), fontSize, text, wraps ? width : kUnbounded);
+  if (text.empty() || fontSize <= 0) return {};
+  return TextMeasurer::Measure(ResolveFont(font, fontSize).get(), text, wraps ? width : kUnbounded);
 }
 
 }  // namespace engine

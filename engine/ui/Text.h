@@ -1,12 +1,15 @@
 #pragma once
 // A text label in a user-interface rectangle. Sizes are in canvas units; a font size of n is n units.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+class Font;
 
 enum class TextAnchor {
   UpperLeft,
@@ -24,12 +27,13 @@ enum class HorizontalWrapMode { Wrap, Overflow };  // Wrap breaks lines to fit t
 
 class Text : public Graphic {
  public:
-  static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  // Turns a font resource path ("Fonts/SlavicFont") into a font file to open. The resource loader installs
-  // its own; the default opens kDefaultFontFile whatever the path. An empty function restores the default.
-  using FontResolver = std::function<std::string(const std::string& fontPath)>;
+  static constexpr const char* kDefaultFont = "Fonts/DefaultFont";
+  // Turns a font resource path ("Fonts/SlavicFont") and a pixel size into an open font. The default loads
+  // it through Resources::LoadFont, and kDefaultFont when the path is empty or does not load. An empty
+  // function restores the default.
+  using FontResolver = std::function<std::shared_ptr<Font>(const std::string& fontPath, int pixelSize)>;
   static void SetFontResolver(FontResolver resolver);
-  static std::string ResolveFontFile(const std::string& fontPath);
+  static std::shared_ptr<Font> ResolveFont(const std::string& fontPath, int pixelSize);
 
   const char* TypeName() const override { return "Text"; }
   void Fields(FieldVisitor& visitor) override;

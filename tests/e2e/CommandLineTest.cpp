@@ -107,3 +107,42 @@ TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {
 }
 
 }  // namespace
+
+namespace {
+
+const nlohmann::json* FindObject(const nlohmann::json& state, const std::string& path) {
+  for (const auto& object : state["objects"]) {
+    if (object["path"] == path) return &object;
+  }
+  return nullptr;
+}
+
+const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
+  for (const auto& component : object["components"]) {
+    if (component["type"] == type) return &component;
+  }
+  return nullptr;
+}
+
+TEST_F(CommandLineTest, ScriptedClicksAndADragShowInTheStateDump) {
+  const fs::path dump = temp / "dump.json";
+  const fs::path script = fs::path(SATCHEL_SOURCE_DIR) / "tests/e2e/scripts/sandbox-clicks-and-drag.json";
+  // The built assets hold the sprites and fonts the sandbox draws with.
+  const GameRun run =
+      RunGame("--headless --scene Scenes/Sandbox --assets " + std::string(SATCHEL_BINARY_DIR) +
+              "/assets --data-dir " + (temp / "data").string() + " --script " + script.string() +
+              " --dump-state " + dump.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json state = ReadJson(dump);
+  const nlohmann::json* button = FindObject(state, "/Canvas/Button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ((*FindComponent(*button, "ClickCounter"))["clicks"], 2);
+  const nlohmann::json* picture = FindObject(state, "/Canvas/DragMe");
+  ASSERT_NE(picture, nullptr);
+  const nlohmann::json& rect = *FindComponent(*picture, "RectTransform");
+  // Dropped where the drag ended: the canvas point (540, 700) is the centre column, 260 below the middle.
+  EXPECT_NEAR(rect["anchoredPosition"][0].get<double>(), 0, 2.0) << rect.dump();
+  EXPECT_NEAR(rect["anchoredPosition"][1].get<double>(), -260, 2.0) << rect.dump();
+}
+
+}  // namespace

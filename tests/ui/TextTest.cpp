@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/data/Resources.h"
+#include "engine/render/Font.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -55,24 +57,28 @@ TEST_F(TextTest, WrapsWithinTheGivenWidth) {
   EXPECT_FLOAT_EQ(text->GetPreferredValues(10000).y, 4 * unwrapped.y);
 }
 
-TEST_F(TextTest, FontsComeThroughTheResolver) {
+TEST_F(TextTest, FontsComeThroughTheResolverAndFallBackToTheDefault) {
   Text* text = MakeText("Sword");
-  text->font = "Fonts/SlavicFont";
-  std::string asked;
-  Text::SetFontResolver([&](const std::string& path) {
-    asked = path;
-    return std::string("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
-  });
-  const float mono = text->preferredWidth();
-  EXPECT_EQ(asked, "Fonts/SlavicFont");
-  Text::SetFontResolver({});
-  EXPECT_NE(text->preferredWidth(), mono);  // back on the default proportional font
+  const float regular = text->preferredWidth();
+  text->font = "Fonts/DefaultFontBold";
+  EXPECT_GT(text->preferredWidth(), regular);
+  text->font = "Fonts/NoSuchFont";
+  EXPECT_FLOAT_EQ(text->preferredWidth(), regular);
 
-  Text::SetFontResolver([](const std::string&) { return std::string("/nonexistent/font.ttf"); });
+  std::string asked;
+  int askedSize = 0;
+  Text::SetFontResolver([&](const std::string& path, int size) {
+    asked = path;
+    askedSize = size;
+    return engine::Resources::LoadFont("Fonts/DefaultFontBold", size);
+  });
+  text->font = "Fonts/SlavicFont";
+  EXPECT_GT(text->preferredWidth(), regular);
+  EXPECT_EQ(asked, "Fonts/SlavicFont");
+  EXPECT_EQ(askedSize, 20);
+
+  Text::SetFontResolver([](const std::string&, int) { return std::shared_ptr<engine::Font>(); });
   EXPECT_EQ(text->GetPreferredValues(1000), engine::Vec2(0, 0));
-  EXPECT_EQ(text->GetPreferredValues(1000), engine::Vec2(0, 0));
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);  // reported once, not every measurement
-  EXPECT_TRUE(log.Contains("/nonexistent/font.ttf"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Turns the committed sprite list (assets/Sprites/icons.json) into SVG sprites in the build's assets.
 //   node make-sprites.mjs LIST ICON_SET_JSON OUT_DIR
-// Each entry: sprite path -> { icon, color, background: "circle" | "rounded" (optional), backgroundColor,
-// badge: number of tier pips (optional) }. When the icon set is missing (offline machine), a plain glyph
+// Each entry: sprite path -> { icon, color, background: "circle" | "rounded" | "square" (optional),
+// backgroundColor, badge: number of tier pips (optional) }; an entry with a background may leave out the
+// icon and is then the plain shape (panels, tiles). When the icon set is missing (offline machine), a plain glyph
 // with the icon's initial stands in, and a warning says so.
 import fs from "node:fs";
 import path from "node:path";
@@ -34,6 +35,7 @@ function iconBody(name) {
 function backgroundShape(kind, color) {
   if (kind === "circle") return `<circle cx="256" cy="256" r="250" fill="${color}"/>`;
   if (kind === "rounded") return `<rect x="6" y="6" width="500" height="500" rx="72" fill="${color}"/>`;
+  if (kind === "square") return `<rect width="512" height="512" fill="${color}"/>`;
   return "";
 }
 
@@ -56,18 +58,21 @@ let written = 0;
 for (const [sprite, entry] of Object.entries(list.sprites)) {
   // The list is data: keep every path inside the output folder and every value inside its form.
   if (!spritePattern.test(sprite)) throw new Error(`bad sprite path "${sprite}"`);
-  if (!namePattern.test(entry.icon ?? "")) throw new Error(`${sprite}: bad icon name "${entry.icon}"`);
+  const hasBackground = ["circle", "rounded", "square"].includes(entry.background);
+  if (entry.icon === undefined && !hasBackground) throw new Error(`${sprite}: no icon and no background`);
+  if (entry.icon !== undefined && !namePattern.test(entry.icon)) {
+    throw new Error(`${sprite}: bad icon name "${entry.icon}"`);
+  }
   for (const key of ["color", "backgroundColor"]) {
     if (entry[key] !== undefined && !colorPattern.test(entry[key])) throw new Error(`${sprite}: bad ${key}`);
   }
   const color = entry.color ?? "#FFFFFF";
-  const body = iconBody(entry.icon);
-  if (iconSet && !body) throw new Error(`${sprite}: no icon "${entry.icon}" in the set`);
-  const hasBackground = entry.background === "circle" || entry.background === "rounded";
+  const body = entry.icon === undefined ? null : iconBody(entry.icon);
+  if (iconSet && entry.icon !== undefined && !body) throw new Error(`${sprite}: no icon "${entry.icon}" in the set`);
   // A background leaves a margin so the glyph does not touch its edge.
   const glyph = body
       ? `<g fill="${color}" ${hasBackground ? 'transform="translate(76 76) scale(0.703)"' : ""}>${body.replaceAll("currentColor", color)}</g>`
-      : standIn(entry.icon, color);
+      : entry.icon === undefined ? "" : standIn(entry.icon, color);
   const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 512 512">` +
       backgroundShape(entry.background, entry.backgroundColor ?? "#333333") + glyph +
       (Number.isInteger(entry.badge) ? badge(Math.min(entry.badge, 5)) : "") + `</svg>\n`;

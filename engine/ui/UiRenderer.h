@@ -1,0 +1,101 @@
+#pragma once
+// Draws every active root Canvas as a RenderSystem overlay, after the world: each element in hierarchy order
+// (a later sibling on top). Images draw their sprite, whole or filled (horizontal, vertical, radial), or a
+// rectangle of their colour when they have none; texts draw through SDL_ttf at the screen's pixel size.
+// Colours are multiplied by the alpha of the canvas groups above. Rendered texts are kept in a cache keyed
+// by font, size, text, colour and wrap width and reused from frame to frame; an entry unused for
+// kTextCacheFrames frames is dropped. Once every picture and text has been seen, a frame allocates nothing.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Font;
+class Image;
+class Scene;
+class Text;
+
+class UiRenderer {
+ public:
+  static constexpr int kOverlayOrder = 100;  // above the world's effects
+  static constexpr int kTextCacheFrames = 60;
+
+  // Adds a renderer for `scene` to the scene's RenderSystem; it lives as long as that overlay.
+  static void Install(Scene& scene);
+
+  explicit UiRenderer(const Scene& scene) : _scene(scene) {}
+  void Draw(RenderBackend& backend);
+
+  size_t cachedTextCount() const { return _texts.size(); }
+
+ private:
+  struct TextProbe {
+    const Font* font;
+    std::string_view text;
+    uint32_t color;  // RGBA bytes
+    int wrapWidth;   // pixels; -1 when the text overflows
+    bool operator==(const TextProbe&) const = default;
+  };
+  struct TextKey {
+    std::shared_ptr<Font> font;  // held, so the address in the key stays unique
+    std::string text;
+    uint32_t color;
+    int wrapWidth;
+    TextProbe probe() const { return {font.get(), text, color, wrapWidth}; }
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(const TextProbe& probe) const;
+    size_t operator()(const TextKey& key) const { return (*this)(key.probe()); }
+  };
+  struct TextEqual {
+    using is_transparent = void;
+    static TextProbe Of(const TextProbe& probe) { return probe; }
+    static TextProbe Of(const TextKey& key) { return key.probe(); }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return Of(a) == Of(b);
+    }
+  };
+  struct RenderedText {
+    std::shared_ptr<Texture> texture;  // null when nothing could be rendered
+    uint64_t lastUsedFrame = 0;
+  };
+
+  void DrawCanvas(const Transform& canvas);
+  void DrawTree(const Transform& transform, const Affine2D& toScreen, const Rect& rect, float alpha);
+  void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& rect, float alpha);
+  void DrawText(const Text& text, const Affine2D& toScreen, const Rect& rect, float alpha);
+  const Sprite* SpriteFor(const Image& image, const Affine2D& toScreen, const Rect& rect);
+  const RenderedText& RenderedFor(const std::shared_ptr<Font>& font, const Text& text, uint32_t color,
+                                  int wrapWidth);
+  // Appends the quad of `local` (a rect in element space) with its texture coordinates.
+  void AddQuad(const Affine2D& toScreen, const Rect& local, const Rect& uv, Color color);
+  void AddRadialFill(const Image& image, const Affine2D& toScreen, const Rect& local, const Rect& uv,
+                     Color color);
+  void Flush(Texture* texture);
+  void TrimTextCache();
+
+  const Scene& _scene;
+  RenderBackend* _backend = nullptr;
+  uint64_t _frame = 0;
+  Affine2D _screenFromWorld;
+  std::vector<Vertex> _vertices;  // reused for every element
+  std::unordered_map<TextKey, RenderedText, TextHash, TextEqual> _texts;
+  std::vector<std::string> _lines;  // layout scratch for texts not yet cached
+  std::string _assetsRoot;          // the sprites below came from this root
+  std::map<std::tuple<std::string, int>, Sprite, std::less<>> _sprites;
+};
+
+}  // namespace engine

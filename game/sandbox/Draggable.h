@@ -1,0 +1,12 @@
+#pragma once
+// Lets the pointer drag its user-interface rectangle: the rectangle follows the pointer's movement in its
+// parent's space, so it stays under the finger whatever the canvas scale.
+#include "engine/core/Component.h"
+#include "engine/ui/PointerHandlers.h"
+
+class Draggable : public engine::Component, public engine::IDragHandler {
+ public:
+  const char* TypeName() const override { return "Draggable"; }
+
+  void OnDrag(engine::PointerEventData& eventData) override;
+};
