@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Texture.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -35,6 +36,26 @@ TEST(WindowBackendTest, OpensPortraitWindowDrawsAndReleasesTexturesOnDummyVideo)
   ASSERT_NE(again, nullptr);
   EXPECT_NE(texture->For(again->sdlRenderer()), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  Log::SetEcho(true);
+}
+
+// The game asks through FramePacing; the window keeps its own settings until asked, then applies the request
+// at its next present.
+TEST(WindowBackendTest, AppliesTheRequestedFramePacingAtTheNextPresent) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetEcho(false);
+  FramePacing::Reset();
+  auto backend = WindowBackend::Create();
+  ASSERT_NE(backend, nullptr) << SDL_GetError();
+  backend->SetTargetFrameRate(1000);
+  backend->Present();
+  EXPECT_EQ(backend->targetFrameRate(), 1000);
+  FramePacing::SetTargetFrameRate(500);
+  FramePacing::SetVerticalSync(false);
+  EXPECT_EQ(backend->targetFrameRate(), 1000);
+  backend->Present();
+  EXPECT_EQ(backend->targetFrameRate(), 500);
+  FramePacing::Reset();
   Log::SetEcho(true);
 }
 
