@@ -24,6 +24,17 @@ class ComponentRegistry {
   static std::unique_ptr<Component> Create(std::string_view name);  // null when unknown
   static bool Has(std::string_view name);
   static std::vector<std::string> Names();
+
+  // Named operations that data can call, such as a button's click written in a scene
+  // ("Inventory.AutoSort"). The type name is the component's TypeName().
+  using Action = std::function<void(Component&)>;
+  template <typename T>
+  static void RegisterAction(std::string typeName, std::string actionName, void (T::*method)()) {
+    AddAction(std::move(typeName), std::move(actionName),
+              [method](Component& component) { (static_cast<T&>(component).*method)(); });
+  }
+  static void AddAction(std::string typeName, std::string actionName, Action action);
+  static const Action* FindAction(std::string_view typeName, std::string_view actionName);
   // The engine's own component types (Transform and those of the engine's modules); safe to call twice.
   static void RegisterEngineComponents();
 };

@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -27,6 +31,7 @@ void ClickEvent::Invoke() {
 void Button::Fields(FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("interactable", interactable);
+  visitor.Field("onClickCalls", onClickCalls);
 }
 
 bool Button::IsInteractable() const {
@@ -34,7 +39,37 @@ bool Button::IsInteractable() const {
 }
 
 void Button::OnPointerClick(PointerEventData& /*eventData*/) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  RunWiredCalls();
+}
+
+// Looked up at each click, so a call may name an object that is created or woken later.
+void Button::RunWiredCalls() {
+  for (const std::string& call : onClickCalls) {
+    const size_t space = call.rfind(' ');
+    const size_t dot = call.rfind('.');
+    if (space == std::string::npos || dot == std::string::npos || dot < space) {
+      Log::Warning("Button '{}': the call \"{}\" is not \"OBJECT_PATH Type.Action\"", name(), call);
+      continue;
+    }
+    const std::string path = call.substr(0, space);
+    const std::string type = call.substr(space + 1, dot - space - 1);
+    const std::string action = call.substr(dot + 1);
+    const ComponentRegistry::Action* run = ComponentRegistry::FindAction(type, action);
+    GameObject* target = scene().Find(path);
+    Component* component = nullptr;
+    if (target != nullptr) {
+      for (const auto& candidate : target->components()) {
+        if (type == candidate->TypeName()) component = candidate.get();
+      }
+    }
+    if (run == nullptr || component == nullptr) {
+      Log::Warning("Button '{}': nothing answers the call \"{}\"", name(), call);
+      continue;
+    }
+    (*run)(*component);
+  }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // A clickable control: a click on its object (or on a graphic below it that has no click handler of its
 // own) runs onClick, when the button and every canvas group above it are interactable.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,10 +29,16 @@ class Button : public Component, public IPointerClickHandler {
 
   bool interactable = true;
   ClickEvent onClick;
+  // Calls wired in data, run after onClick's listeners: "OBJECT_PATH Type.Action", e.g.
+  // "/Canvas/Grid Inventory.AutoSort" (actions are registered with ComponentRegistry::RegisterAction).
+  std::vector<std::string> onClickCalls;
 
   // The button's own flag and the canvas groups above it.
   bool IsInteractable() const;
   void OnPointerClick(PointerEventData& eventData) override;
+
+ private:
+  void RunWiredCalls();
 };
 
 }  // namespace engine
