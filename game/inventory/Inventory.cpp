@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Template.h"
 #include "engine/input/Cursor.h"
@@ -290,6 +292,7 @@ InventoryItem* Inventory::AddItem(std::string_view id_s, Cell position) {
 
 void Inventory::AddItem(InventoryItem& item) {
   engine::GameObject* object = item.gameObject();
+  std::erase(_itemsWithoutSlot, engine::Ref<engine::GameObject>(object));
   if (std::find(items.begin(), items.end(), object) == items.end()) items.push_back(object);
   object->transform()->SetParent(transform(), true);
   // The side area stays drawn above the grid's items.
@@ -319,12 +322,120 @@ void Inventory::ClearInventory() {
   ClearHighlight();
 }
 
+// --- Side area ---
+
+engine::Transform* Inventory::FirstFreeSlot() const {
+  for (const auto& slot : _nonInventoryItemSlots) {
+    if (slot && slot->childCount() == 0) return slot.Get();
+  }
+  return nullptr;
+}
+
+bool Inventory::IsSideSlot(const engine::Transform* candidate) const {
+  return candidate != nullptr && std::find(_nonInventoryItemSlots.begin(), _nonInventoryItemSlots.end(),
+                                           candidate) != _nonInventoryItemSlots.end();
+}
+
+InventoryItem* Inventory::AddItemOutSide(std::string_view id_s) {
+  const std::optional<int> id = ItemList::GetIntId(id_s);
+  if (!id) return nullptr;
+  InventoryItem* item = NewItemObject();
+  if (item == nullptr) return nullptr;
+  engine::Transform* itemTransform = item->transform();
+  if (NonInventoryParent) itemTransform->SetPosition(NonInventoryParent->position());
+  itemTransform->SetEulerAngles({0, 0, 0});
+  item->id_i = *id;
+  item->UpdateProperties();
+  MoveItemOutOfInventory(*item);
+  UpdateTotalValues();
+  return item;
+}
+
+void Inventory::MoveItemOutOfInventory(InventoryItem& item) {
+  const engine::Ref<engine::GameObject> object(item.gameObject());
+  std::erase(items, object);
+  if (engine::Transform* slot = FirstFreeSlot()) {
+    std::erase(_itemsWithoutSlot, object);
+    item.transform()->SetParent(slot, true);
+    item.StartMoveOut(slot->position());
+  } else if (std::find(_itemsWithoutSlot.begin(), _itemsWithoutSlot.end(), object) ==
+             _itemsWithoutSlot.end()) {
+    _itemsWithoutSlot.push_back(object);
+  }
+  UpdateTotalValues();
+}
+
 void Inventory::ClearOutSideItems() {
   for (const auto& slot : _nonInventoryItemSlots) {
     // At once, so the slot is free for items added later in the same frame.
     if (slot && slot->childCount() > 0) scene().DestroyImmediate(slot->GetChild(0)->gameObject());
   }
+  for (const auto& object : _itemsWithoutSlot) {
+    const bool inGrid = std::find(items.begin(), items.end(), object) != items.end();
+    if (object && !inGrid) scene().DestroyImmediate(object.Get());
+  }
+  _itemsWithoutSlot.clear();
   UpdateTotalValues();
+}
+
+bool Inventory::IsOutSideOfInventory(const InventoryItem& item) const {
+  const engine::GameObject* object = item.gameObject();
+  if (std::find(items.begin(), items.end(), object) != items.end()) return false;
+  return IsSideSlot(item.transform()->parent());
+}
+
+void Inventory::SelectItem(const Item* item) {
+  if (item == nullptr) {
+    selectedItem.reset();
+    ClearHighlight();
+  } else {
+    selectedItem = *item;
+  }
+}
+
+void Inventory::DropItem(InventoryItem& item) {
+  if (!item.representedItem) return;
+  if (!player) player = engine::GameObject::FindWithTag("Player");
+  if (!player) return;  // nowhere to drop it; the item stays in the grid
+  engine::Vec2 direction{engine::Random::Range(0.01f, 1.0f), engine::Random::Range(0.01f, 1.0f)};
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  direction = length > 0.00001f ? engine::Vec2{direction.x / length, direction.y / length} : engine::Vec2{};
+  const engine::Vec3 at = player->transform()->position();
+  engine::Instantiate(*item.representedItem,
+                      {at.x + direction.x * 0.5f, at.y + 0.5f, at.z + direction.y * 0.5f}, {0, 0, 0});
+  RemoveItem(item);
+  SelectItem(nullptr);
+  UpdateTotalValues();
+}
+
+void Inventory::AutoSort() {
+  // Sorting places items one by one; parking them all off the grid first keeps any from blocking another.
+  constexpr Cell kOffGrid{-9999, -9999};
+  const std::vector<InventoryItem*> sorting = InventoryItems();
+  std::vector<Cell> before;
+  before.reserve(sorting.size());
+  std::vector<int> priorities;
+  for (InventoryItem* item : sorting) {
+    before.push_back({item->positionx, item->positiony});
+    item->positionx = kOffGrid.x;
+    item->positiony = kOffGrid.y;
+    priorities.push_back(item->sortPriority);
+  }
+  // Only the priorities present, so any value, even outside the catalogue's, ends the walk.
+  std::sort(priorities.begin(), priorities.end());
+  priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
+
+  for (const int priority : priorities) {
+    for (InventoryItem* item : sorting) {
+      if (item->sortPriority != priority) continue;
+      const Cell place = FindItemPlacement(item->gameObject());
+      if (place == kNoCell) {
+        for (size_t i = 0; i < sorting.size(); ++i) sorting[i]->Move(before[i]);
+        return;
+      }
+      item->Move(place);
+    }
+  }
 }
 
 // --- Highlighting ---
@@ -484,9 +595,15 @@ bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matching
   ClearHighlight();
   if (inside) {
     PlaceMergeResult(id, cell);
-  } else {
-    (void)worldPosition;
-    (void)parent;
+  } else if (InventoryItem* result = AddItemOutSide(id)) {
+    // The result takes the partner's place in the partner's slot, not the free slot it was sent to.
+    result->StopMoveOut();
+    result->transform()->SetPosition(worldPosition);
+    if (parent) {
+      result->transform()->SetParent(parent.Get(), true);
+      if (IsSideSlot(parent.Get()))
+        std::erase(_itemsWithoutSlot, engine::Ref<engine::GameObject>(result->gameObject()));
+    }
   }
   return true;
 }
@@ -509,6 +626,7 @@ void Inventory::PlaceMergeResult(const std::string& id, Cell cell) {
     result->Move(place);
     return;
   }
+  MoveItemOutOfInventory(*result);
 }
 
 InventoryItem* Inventory::CheckForOutsideMerge(InventoryItem& inventoryItem) {

@@ -71,7 +71,6 @@ class Inventory : public engine::Component {
   InventoryItem* GrabbedItem() const { return grabbedItem.Get(); }
   void SetGrabbedItem(InventoryItem* item) { grabbedItem = item; }
   bool GrabbingItem() const { return static_cast<bool>(grabbedItem); }
-  const std::optional<Item>& SelectedItem() const { return selectedItem; }
   bool HasItems() const { return !items.empty(); }
   std::vector<InventoryItem*> InventoryItems() const;
   const std::vector<engine::Ref<engine::Transform>>& NonInventoryItemSlots() const {
@@ -103,8 +102,26 @@ class Inventory : public engine::Component {
   void RemoveItem(InventoryItem& item);
   void RefreshInventory();
   void ClearInventory();
-  // Destroys the items waiting in the side slots.
+
+  // --- Side area ---
+  // A new item of this identifier sent to the first free side slot; null, creating nothing, for an unknown
+  // identifier.
+  InventoryItem* AddItemOutSide(std::string_view id_s);
+  // Takes the item out of `items` and moves it to the first free side slot. With no slot free it stays
+  // where it is and is kept aside, so that ClearOutSideItems still finds it.
+  void MoveItemOutOfInventory(InventoryItem& item);
+  // Destroys, at once, the items waiting in the side slots and those kept aside for want of a slot.
   void ClearOutSideItems();
+  bool IsOutSideOfInventory(const InventoryItem& item) const;
+  // Null clears the selection and the cell colours.
+  void SelectItem(const Item* item);
+  const Item* SelectedItem() const { return selectedItem ? &*selectedItem : nullptr; }
+  // Puts a copy of what stands for the item into the world beside the player and removes the item. Does
+  // nothing when the item has no world template or there is no player.
+  void DropItem(InventoryItem& item);
+  // Repacks the grid by sort priority, lowest first, each item at the first free place in list order. When
+  // any item finds no place, every item goes back to where it was.
+  void AutoSort();
 
   // --- Highlighting ---
   // The squares shown at `positions` take the state's colour, all others the default colour.
@@ -153,11 +170,14 @@ class Inventory : public engine::Component {
   bool FitsAt(InventoryItem& item, Cell cell);
   // The merge result at the partner's cell, or where it fits, or beside the grid.
   void PlaceMergeResult(const std::string& id, Cell cell);
+  engine::Transform* FirstFreeSlot() const;
+  bool IsSideSlot(const engine::Transform* transform) const;
   engine::RectTransform* OwnRect() const;
 
   int xSquares = 1;
   int ySquares = 1;
   std::vector<engine::Ref<engine::Transform>> _nonInventoryItemSlots;
+  std::vector<engine::Ref<engine::GameObject>> _itemsWithoutSlot;  // sent out while every slot was taken
   std::optional<Item> selectedItem;
   engine::Ref<InventoryItem> grabbedItem;
   std::vector<engine::Ref<engine::GameObject>> squares;

@@ -173,6 +173,11 @@ void InventoryItem::UpdateGridPosition() {
                              -(static_cast<float>(positiony) * cell) - halfPadding - h * 0.5f});
 }
 
+void InventoryItem::StartMoveOut(engine::Vec3 slotPosition) {
+  _moveOutTween.Kill();
+  _moveOutTween = engine::Tweens::Move(transform(), slotPosition, 0.25f).SetEase(engine::Ease::OutQuad);
+}
+
 void InventoryItem::Move(Cell newPosition) {
   positionx = newPosition.x;
   positiony = newPosition.y;
@@ -196,6 +201,7 @@ WarriorTier InventoryItem::Tier() const {
 
 void InventoryItem::OnBeginDrag(engine::PointerEventData& /*eventData*/) {
   if (!inventory || !inventory->IsEnabled) return;
+  if (!inventory->GrabbingItem()) Select();
   Grab();
 }
 
@@ -220,6 +226,8 @@ void InventoryItem::PickUp() {
     ResetDragState();
     engine::Cursor::SetVisible(true);
     inventory->SetGrabbedItem(this);
+    // A glide into a side slot would pull the item away from the pointer.
+    StopMoveOut();
     // Local values are kept, and the item becomes the grid's last child, drawn above the rest; an item
     // taken from a side slot leaves the slot free at once.
     transform()->SetParent(inventory->transform(), false);
@@ -232,7 +240,7 @@ void InventoryItem::Release() {
   const Cell cell = CellUnderItem();
   if (!inventory->CheckInsideBounds(cell.x, cell.y, width, height)) {
     if (_outsideItem && inventory->MergeItems(*this, *_outsideItem, false)) return;
-    Drop(true);
+    MoveOut(true);
     return;
   }
   inventory->AddItem(*this);
@@ -241,6 +249,7 @@ void InventoryItem::Release() {
   if (collision && !_collisionItems.empty()) {
     InventoryItem* partner = MergeItem();
     if (partner != nullptr && inventory->MergeItems(*this, *partner, true)) return;
+    PushOutCollisionItems();
   }
   positionx = cell.x;
   positiony = cell.y;
@@ -257,6 +266,33 @@ bool InventoryItem::RecomputeCollision(Cell cell) {
   if (!AreCollectionsEqual(_collisionScratch, _collisionItems)) ClearCollisionItems();
   _collisionItems.swap(_collisionScratch);
   return true;
+}
+
+void InventoryItem::PushOutCollisionItems() {
+  // An item under several cells is listed once per cell; it goes out once, in order of first appearance.
+  for (size_t i = 0; i < _collisionItems.size(); ++i) {
+    const engine::Ref<InventoryItem>& other = _collisionItems[i];
+    const auto first = std::find(_collisionItems.begin(), _collisionItems.end(), other);
+    if (other && first == _collisionItems.begin() + static_cast<std::ptrdiff_t>(i)) other->MoveOut(false);
+  }
+}
+
+void InventoryItem::MoveOut(bool deselect) {
+  engine::Log::Info("MoveOut : {}", m_item ? m_item->id_s : std::string{});
+  if (!inventory) return;
+  if (deselect) {
+    if (inventory->GrabbedItem() == this) inventory->SetGrabbedItem(nullptr);
+    inventory->SelectItem(nullptr);
+  }
+  ResetDragState();
+  StopShake();
+  grabbed = false;
+  engine::Cursor::SetVisible(true);
+  inventory->MoveItemOutOfInventory(*this);
+}
+
+void InventoryItem::Select() {
+  if (inventory) inventory->SelectItem(M_item());
 }
 
 void InventoryItem::Drop(bool failed) {
@@ -278,8 +314,13 @@ void InventoryItem::EndHold() {
 }
 
 void InventoryItem::CancelHold() {
-  if (!grabbed) return;
-  Drop(true);
+  if (!grabbed || !inventory) return;
+  const auto& members = inventory->items;
+  if (std::find(members.begin(), members.end(), gameObject()) != members.end()) {
+    Drop(true);
+  } else {
+    MoveOut(true);
+  }
 }
 
 void InventoryItem::ResetDragState() {

@@ -85,6 +85,10 @@ class InventoryItem : public engine::Component,
   void FollowCursor();
   // Ends the held state in place; `failed` turns the item back to the turn it had at pick-up.
   void Drop(bool failed);
+  // Sends the item to the side area; `deselect` also ends the hold and the selection.
+  void MoveOut(bool deselect);
+  // Makes this item's record the grid's selection.
+  void Select();
   // Ends the hold without a release (the grid was disabled): a grid item goes back to its cell unturned,
   // any other item to the side area.
   void CancelHold();
@@ -122,6 +126,10 @@ class InventoryItem : public engine::Component,
   void MergeEnlarge();
   // Back to normal size, and along the chain of outside partners, each once.
   void MergeShrink();
+  // The glide into a side slot (world position, 0.25 s, out-quad). Stopping it leaves the item where it is.
+  void StartMoveOut(engine::Vec3 slotPosition);
+  void StopMoveOut() { _moveOutTween.Kill(); }
+  bool IsMovingOut() const { return _moveOutTween.IsActive(); }
 
   // The record in use, or null before the first successful setup.
   const Item* M_item() const { return m_item ? &*m_item : nullptr; }
@@ -159,4 +167,5 @@ class InventoryItem : public engine::Component,
   engine::Tween _shakeTween;
   engine::Tween _enlargeTween;
   std::vector<InventoryItem*> _shrinkChain;  // scratch for MergeShrink's walk
+  engine::Tween _moveOutTween;
 };
