@@ -574,7 +574,6 @@ std::string Inventory::GetMergeItemId(const InventoryItem& item) const {
 }
 
 bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matchingItem, bool inside) {
-  engine::Log::Info("Merging items");
   const Cell cell{matchingItem.positionx, matchingItem.positiony};
   const engine::Vec3 worldPosition = matchingItem.transform()->position();
   const engine::Ref<engine::Transform> parent = matchingItem.transform()->parent();
@@ -586,6 +585,7 @@ bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matching
     return false;
   }
   if (!ItemList::GetIntId(id) || !itemPrefab) return false;
+  engine::Log::Info("Merging items");
 
   inventoryItem.EndHold();
   engine::Cursor::SetVisible(true);

@@ -69,7 +69,14 @@ void InventoryItem::Start() {
       }
     }
   }
-  UpdateGridPositionAndSize();
+  // An item beside the grid stands where it was put (its slot, or the partner's place after a merge); a
+  // grid cell means nothing there.
+  if (inventory &&
+      std::find(inventory->items.begin(), inventory->items.end(), gameObject()) == inventory->items.end()) {
+    UpdateGridSize();
+  } else {
+    UpdateGridPositionAndSize();
+  }
 }
 
 void InventoryItem::FindParts() {
@@ -153,12 +160,16 @@ const std::vector<Cell>& InventoryItem::CalculateTakenPositions(int positionX, i
 }
 
 void InventoryItem::UpdateGridPositionAndSize() {
+  UpdateGridSize();
+  UpdateGridPosition();
+}
+
+void InventoryItem::UpdateGridSize() {
   if (!rect || !inventory) return;
   const float cell = static_cast<float>(inventory->SquareSize());
   const int across = onSide ? height : width;
   const int down = onSide ? width : height;
   rect->SetSizeDelta({cell * static_cast<float>(across), cell * static_cast<float>(down)});
-  UpdateGridPosition();
 }
 
 void InventoryItem::UpdateGridPosition() {

@@ -75,6 +75,7 @@ class InventoryItem : public engine::Component,
   // Size and place inside the grid; both do nothing until the item has been first active.
   void UpdateGridPositionAndSize();
   void UpdateGridPosition();
+  void UpdateGridSize();
   void Move(Cell newPosition);
 
   // --- Holding ---

@@ -23,15 +23,15 @@ TEST(CellUnderTest, MapsTheHeldRectangleToTheCellItsEdgesFallIn) {
     Cell expected;
   };
   const std::vector<Case> cases{
-      {{20.0f, -20.0f}, {25, 25}, false, {0, 0}},          // centred on cell (0, 0)
-      {{17.5f, -17.5f}, {25, 25}, false, {0, 0}},          // left and top edges 2.5 before the cell's
-      {{42.5f, -42.5f}, {25, 25}, false, {1, 1}},          // exactly 22.5 past cell 0: the next cell
-      {{42.49f, -42.49f}, {25, 25}, false, {0, 0}},        // just before it
-      {{70.0f, -45.0f}, {25, 25}, false, {2, 1}},          // centred on cell (2, 1)
-      {{-5.0f, -20.0f}, {25, 25}, false, {-1, 0}},         // centre left of the grid: outside
-      {{10.0f, -20.0f}, {25, 25}, false, {-1, 0}},         // quotient in (-1, 1) truncates to 0, then -1
-      {{32.5f, -20.0f}, {25, 50}, true, {0, 0}},           // a turned 1 x 2 spans two columns
-      {{32.5f, -20.0f}, {25, 50}, false, {0, -1}},         // unturned, the same centre pokes above
+      {{20.0f, -20.0f}, {25, 25}, false, {0, 0}},    // centred on cell (0, 0)
+      {{17.5f, -17.5f}, {25, 25}, false, {0, 0}},    // left and top edges 2.5 before the cell's
+      {{42.5f, -42.5f}, {25, 25}, false, {1, 1}},    // exactly 22.5 past cell 0: the next cell
+      {{42.49f, -42.49f}, {25, 25}, false, {0, 0}},  // just before it
+      {{70.0f, -45.0f}, {25, 25}, false, {2, 1}},    // centred on cell (2, 1)
+      {{-5.0f, -20.0f}, {25, 25}, false, {-1, 0}},   // centre left of the grid: outside
+      {{10.0f, -20.0f}, {25, 25}, false, {-1, 0}},   // quotient in (-1, 1) truncates to 0, then -1
+      {{32.5f, -20.0f}, {25, 50}, true, {0, 0}},     // a turned 1 x 2 spans two columns
+      {{32.5f, -20.0f}, {25, 50}, false, {0, -1}},   // unturned, the same centre pokes above
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InventoryItem::CellUnder(c.centre, c.size, c.onSide, 25, 15), c.expected)
@@ -77,7 +77,8 @@ TEST_F(DragTest, RTurnsTheHeldItemWhichLandsTurnedAndAFailedEndRestoresThePickUp
   EXPECT_TRUE(sword->OnSide());
 
   // Picked up again and turned back, then the grid is disabled mid-hold: the hold ends with the item in its
-  // cell and the turn it had at pick-up; the end of that drag, once the grid is enabled again, picks nothing up.
+  // cell and the turn it had at pick-up; the end of that drag, once the grid is enabled again, picks nothing
+  // up.
   PressAndMove(ScreenOfItem(*sword), ScreenOfCells(*grid, {0, 0}, {1, 2}));
   InputFeed::TapKey(KeyCode::R);
   StepFrames(1);
@@ -126,7 +127,7 @@ TEST_F(DragTest, ASecondDragStartIsRefusedWhileAnItemIsHeld) {
 
 TEST_F(DragTest, ReleasingOverItemsThatDoNotMatchPushesEachOutOnceInOrderOfFirstAppearance) {
   Inventory* grid = MakeDragGrid(3, 3, 3);
-  InventoryItem* held = grid->AddItemOutSide("warrior_catapult_rare");  // 2 x 2
+  InventoryItem* held = grid->AddItemOutSide("warrior_catapult_rare");        // 2 x 2
   InventoryItem* catapult = Place(*grid, "warrior_catapult_common", {0, 0});  // 2 x 1: listed for two cells
   InventoryItem* potion = Place(*grid, "warrior_potion_common", {0, 1});
   StepFrames(20);
