@@ -38,7 +38,8 @@ class InventoryItem : public engine::Component,
   const char* TypeName() const override { return "InventoryItem"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
-  // First active: the second setup, which finds the grid and the item's rectangle and lays the item out.
+  // First active: the second setup, which finds the grid and the item's rectangle and lays a grid item out
+  // (an item beside the grid only takes its size).
   void Start() override;
   // The following step.
   void Update() override { FollowCursor(); }
@@ -90,8 +91,8 @@ class InventoryItem : public engine::Component,
   void MoveOut(bool deselect);
   // Makes this item's record the grid's selection.
   void Select();
-  // Ends the hold without a release (the grid was disabled): a grid item goes back to its cell unturned,
-  // any other item to the side area.
+  // Ends the hold without a release (the grid was disabled): a grid item goes back to its cell with the
+  // turn it had at pick-up, any other item to the side area.
   void CancelHold();
   // Leaves the held state without placing the item, which is about to go (merged away).
   void EndHold();
@@ -127,6 +128,8 @@ class InventoryItem : public engine::Component,
   void MergeEnlarge();
   // Back to normal size, and along the chain of outside partners, each once.
   void MergeShrink();
+
+  // --- Side area ---
   // The glide into a side slot (world position, 0.25 s, out-quad). Stopping it leaves the item where it is.
   void StartMoveOut(engine::Vec3 slotPosition);
   void StopMoveOut() { _moveOutTween.Kill(); }
