@@ -171,6 +171,31 @@ TEST_F(DragTest, ATurnInTheLastFrameBeforeReleaseIsMeasuredAtRelease) {
   EXPECT_EQ(SlotItem(*grid, 0), potion->gameObject());
 }
 
+TEST_F(DragTest, ItemsDestroyedDuringAHoldAreSkipped) {
+  Inventory* grid = MakeDragGrid(3, 3, 1);
+  InventoryItem* partner = grid->AddItemOutSide("warrior_potion_common");
+  InventoryItem* held = Place(*grid, "warrior_potion_common", {0, 0});
+  InventoryItem* under = Place(*grid, "warrior_shield_common", {2, 2});
+  StepFrames(20);
+
+  // A partner beside the grid that goes away before the release: no merge, the held item goes to a slot.
+  PressAndMove(ScreenOfItem(*held), ScreenOfItem(*partner));
+  ASSERT_EQ(held->OutsideItem(), partner);
+  scene().DestroyImmediate(partner->gameObject());
+  ReleasePointer();
+  EXPECT_FALSE(log.Contains("Merging items"));
+  EXPECT_EQ(SlotItem(*grid, 0), held->gameObject());
+
+  // An item under the footprint that goes away: the release lands on the freed cell.
+  PressAndMove(ScreenOfItem(*held), ScreenOfCells(*grid, {2, 2}));
+  ASSERT_EQ(held->CollisionItems().size(), 1u);
+  scene().DestroyImmediate(under->gameObject());
+  ReleasePointer();
+  EXPECT_TRUE(InGrid(*grid, held));
+  EXPECT_EQ(CellOf(*held), (Cell{2, 2}));
+  EXPECT_EQ(grid->GrabbedItem(), nullptr);
+}
+
 TEST_F(DragTest, ReleasedOutsideTheGridAnItemGoesToTheFirstFreeSlotOrStaysWhereItIsWithNone) {
   Inventory* grid = MakeDragGrid(3, 3, 1);
   InventoryItem* first = Place(*grid, "warrior_potion_common", {0, 0});
