@@ -10,9 +10,12 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Template.h"
+#include "engine/input/Cursor.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -91,6 +94,14 @@ void Inventory::Fields(engine::FieldVisitor& visitor) {
 void Inventory::OnEnable() {
   selectedItem.reset();
   ClearHighlight();
+}
+
+void Inventory::OnDisable() {
+  // Not while the scene tears the grid down: then nothing is left to put the item back into.
+  for (const engine::Transform* at = transform(); at != nullptr; at = at->parent()) {
+    if (at->gameObject()->IsDestroyQueued()) return;
+  }
+  if (grabbedItem) grabbedItem->CancelHold();
 }
 
 void Inventory::Start() {
@@ -465,7 +476,7 @@ void Inventory::SetHighlight(std::span<const Cell> positions, HighlightState sta
 }
 
 void Inventory::ClearHighlight() {
-  // Shakes stop here once items can shake; colours go back to the default.
+  for (InventoryItem* item : InventoryItems()) item->StopShake();
   for (const auto& entry : _highlightSquares) {
     const Cell key = entry.first;
     SetHighlight(std::span<const Cell>(&key, 1), HighlightState::Default);
@@ -547,4 +558,119 @@ void Inventory::UpdateTotalValuesChange(int totalDamage, int totalHealth, int to
   ShowChange(totalDamageChangeText, Saturated(int64_t{totalDamage} - now.damage));
   ShowChange(totalHealthChangeText, Saturated(int64_t{totalHealth} - now.health));
   ShowChange(totalShieldChangeText, Saturated(int64_t{totalShield} - now.shield));
+}
+
+// --- Merging ---
+
+std::string Inventory::GetMergeItemId(const InventoryItem& item) const {
+  switch (item.Tier()) {
+    case WarriorTier::Common:
+      return GameManagerController::GetWarriorId(WarriorTier::Rare, item.WarriorType());
+    case WarriorTier::Rare:
+      return GameManagerController::GetWarriorId(WarriorTier::Epic, item.WarriorType());
+    default:
+      throw std::out_of_range("tier");
+  }
+}
+
+bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matchingItem, bool inside) {
+  const Cell cell{matchingItem.positionx, matchingItem.positiony};
+  const engine::Vec3 worldPosition = matchingItem.transform()->position();
+  const engine::Ref<engine::Transform> parent = matchingItem.transform()->parent();
+  // Everything the result needs is known before either item goes, so a failure leaves both in place.
+  std::string id;
+  try {
+    id = GetMergeItemId(inventoryItem);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!ItemList::GetIntId(id) || !itemPrefab) return false;
+  engine::Log::Info("Merging items");
+
+  inventoryItem.EndHold();
+  engine::Cursor::SetVisible(true);
+  RemoveItem(inventoryItem);
+  RemoveItem(matchingItem);
+  selectedItem.reset();
+  ClearHighlight();
+  if (inside) {
+    PlaceMergeResult(id, cell);
+  } else if (InventoryItem* result = AddItemOutSide(id)) {
+    // The result takes the partner's place in the partner's slot, not the free slot it was sent to.
+    result->StopMoveOut();
+    result->transform()->SetPosition(worldPosition);
+    if (parent) {
+      result->transform()->SetParent(parent.Get(), true);
+      if (IsSideSlot(parent.Get()))
+        std::erase(_itemsWithoutSlot, engine::Ref<engine::GameObject>(result->gameObject()));
+    }
+  }
+  return true;
+}
+
+bool Inventory::FitsAt(InventoryItem& item, Cell cell) {
+  if (!CheckInsideBounds(cell.x, cell.y, item.width, item.height)) return false;
+  try {
+    return !CheckCollision(item, cell.x, cell.y, _fitScratch);
+  } catch (const std::exception&) {
+    engine::Ref<InventoryItem> unused;
+    return !CheckCollisions(item.gameObject(), cell.x, cell.y, item.width, item.height, unused);
+  }
+}
+
+void Inventory::PlaceMergeResult(const std::string& id, Cell cell) {
+  InventoryItem* result = AddItem(id, cell);
+  if (result == nullptr || FitsAt(*result, cell)) return;
+  const Cell place = FindItemPlacement(result->gameObject());
+  if (place != kNoCell) {
+    result->Move(place);
+    return;
+  }
+  MoveItemOutOfInventory(*result);
+}
+
+InventoryItem* Inventory::CheckForOutsideMerge(InventoryItem& inventoryItem) {
+  auto* held = dynamic_cast<engine::RectTransform*>(inventoryItem.transform());
+  if (held == nullptr || !inventoryItem.M_item()) return nullptr;
+  try {
+    if (inventoryItem.Tier() == WarriorTier::Epic) return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  engine::Vec3 heldCorners[4];
+  held->GetWorldCorners(heldCorners);
+  for (const auto& slot : _nonInventoryItemSlots) {
+    if (!slot || slot->childCount() == 0) continue;
+    auto* candidate = slot->GetChild(0)->gameObject()->GetComponent<InventoryItem>();
+    if (candidate == nullptr || candidate == &inventoryItem || candidate->id_i != inventoryItem.id_i)
+      continue;
+    auto* candidateRect = dynamic_cast<engine::RectTransform*>(candidate->transform());
+    if (candidateRect == nullptr) continue;
+    engine::Vec3 corners[4];
+    candidateRect->GetWorldCorners(corners);
+    // Bottom-left and top-right corners of each; touching edges are no overlap.
+    if (corners[0].y < heldCorners[2].y && corners[0].x < heldCorners[2].x &&
+        heldCorners[0].x < corners[2].x && heldCorners[0].y < corners[2].y)
+      return candidate;
+  }
+  return nullptr;
+}
+
+void Inventory::UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerge) {
+  const Item* record = itemToMerge.M_item();
+  if (record == nullptr) return;
+  const std::string merged = GetMergeItemId(itemToMerge);
+  const std::string& own = record->id_s;
+  // A held item that is in the grid is counted in the totals too, and the merge takes both copies away.
+  const bool heldInGrid = std::find(items.begin(), items.end(), itemToMerge.gameObject()) != items.end();
+  const int64_t copies = heldInGrid ? 2 : 1;
+  const Totals now = GridTotals();
+  auto after = [&](int total, const char* stat) {
+    return Saturated(int64_t{total} - copies * WarriorStat(own, stat) + WarriorStat(merged, stat));
+  };
+  const WarriorType type = itemToMerge.WarriorType();
+  const bool attacks = type != WarriorType::Potion && type != WarriorType::Shield;
+  UpdateTotalValuesChange(attacks ? after(now.damage, "attackDamage") : now.damage,
+                          type == WarriorType::Potion ? after(now.health, "healPower") : now.health,
+                          type == WarriorType::Shield ? after(now.shield, "shieldPower") : now.shield);
 }

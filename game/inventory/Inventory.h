@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,6 +35,8 @@ class Inventory : public engine::Component {
   void OnEnable() override;
   // First active: find the player, build the cells, collect the side slots.
   void Start() override;
+  // A held item cannot outlive a hidden grid: its hold ends.
+  void OnDisable() override;
 
   int squareSize = 25;                                 // canvas units per cell edge
   int padding = 15;                                    // margin around the cells, half on each side
@@ -67,6 +70,7 @@ class Inventory : public engine::Component {
   void SetPadding(int value) { padding = value; }
   InventoryItem* GrabbedItem() const { return grabbedItem.Get(); }
   void SetGrabbedItem(InventoryItem* item) { grabbedItem = item; }
+  bool GrabbingItem() const { return static_cast<bool>(grabbedItem); }
   bool HasItems() const { return !items.empty(); }
   std::vector<InventoryItem*> InventoryItems() const;
   const std::vector<engine::Ref<engine::Transform>>& NonInventoryItemSlots() const {
@@ -137,6 +141,19 @@ class Inventory : public engine::Component {
   void UpdateTotalValuesChange(int totalDamage, int totalHealth, int totalShield);
   void UpdateStatsText() {}  // the stats label shows nothing
 
+  // --- Merging ---
+  // Replaces two equal items by one of the next tier: in the grid at the partner's cell when it fits there,
+  // else at the first free place, else beside the grid; beside the grid in the partner's slot. The result's
+  // record is found before anything changes; false, changing nothing, when there is none (an Epic, an
+  // identifier the catalogue lacks).
+  bool MergeItems(InventoryItem& inventoryItem, InventoryItem& matchingItem, bool inside);
+  // The first side item, in slot order, whose picture overlaps the held item's and that equals it.
+  InventoryItem* CheckForOutsideMerge(InventoryItem& inventoryItem);
+  // The identifier of the next tier's item of the same type; std::out_of_range for an Epic.
+  std::string GetMergeItemId(const InventoryItem& item) const;
+  // Previews the totals as they will be after merging `itemToMerge` with its partner.
+  void UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerge);
+
  private:
   struct Totals {
     int damage = 0;
@@ -149,6 +166,10 @@ class Inventory : public engine::Component {
   // Copies of `square` for every cell, with the original moved after each copy (see the note at the top).
   void BuildSquares();
   InventoryItem* NewItemObject();
+  // Inside the grid and over no other item's cells.
+  bool FitsAt(InventoryItem& item, Cell cell);
+  // The merge result at the partner's cell, or where it fits, or beside the grid.
+  void PlaceMergeResult(const std::string& id, Cell cell);
   engine::Transform* FirstFreeSlot() const;
   bool IsSideSlot(const engine::Transform* transform) const;
   engine::RectTransform* OwnRect() const;
@@ -161,5 +182,6 @@ class Inventory : public engine::Component {
   engine::Ref<InventoryItem> grabbedItem;
   std::vector<engine::Ref<engine::GameObject>> squares;
   std::map<Cell, engine::Ref<engine::Image>> _highlightSquares;
+  std::vector<engine::Ref<InventoryItem>> _fitScratch;
   std::vector<Cell> _highlightKeys;  // scratch for SetHighlight, kept to avoid per-frame allocation
 };

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -67,7 +69,14 @@ void InventoryItem::Start() {
       }
     }
   }
-  UpdateGridPositionAndSize();
+  // An item beside the grid stands where it was put (its slot, or the partner's place after a merge); a
+  // grid cell means nothing there.
+  if (inventory &&
+      std::find(inventory->items.begin(), inventory->items.end(), gameObject()) == inventory->items.end()) {
+    UpdateGridSize();
+  } else {
+    UpdateGridPositionAndSize();
+  }
 }
 
 void InventoryItem::FindParts() {
@@ -151,12 +160,16 @@ const std::vector<Cell>& InventoryItem::CalculateTakenPositions(int positionX, i
 }
 
 void InventoryItem::UpdateGridPositionAndSize() {
+  UpdateGridSize();
+  UpdateGridPosition();
+}
+
+void InventoryItem::UpdateGridSize() {
   if (!rect || !inventory) return;
   const float cell = static_cast<float>(inventory->SquareSize());
   const int across = onSide ? height : width;
   const int down = onSide ? width : height;
   rect->SetSizeDelta({cell * static_cast<float>(across), cell * static_cast<float>(down)});
-  UpdateGridPosition();
 }
 
 void InventoryItem::UpdateGridPosition() {
@@ -193,4 +206,309 @@ WarriorTier InventoryItem::Tier() const {
   const std::optional<::WarriorType> type = UnitTypeFromId(m_item ? m_item->id_s : std::string{});
   if (!type) throw std::invalid_argument("the item's identifier names no WarriorType");
   return *type;
+}
+
+// --- Holding ---
+
+void InventoryItem::OnBeginDrag(engine::PointerEventData& /*eventData*/) {
+  if (!inventory || !inventory->IsEnabled) return;
+  if (!inventory->GrabbingItem()) Select();
+  Grab();
+}
+
+void InventoryItem::OnEndDrag(engine::PointerEventData& /*eventData*/) {
+  if (!inventory || !inventory->IsEnabled || !grabbed) return;
+  Grab();
+}
+
+void InventoryItem::Grab() {
+  if (grabbed) {
+    Release();
+  } else {
+    PickUp();
+  }
+}
+
+void InventoryItem::PickUp() {
+  if (!inventory) return;
+  if (!inventory->GrabbingItem()) {
+    grabbed = true;
+    onSideWhenGrabbed = onSide;
+    ResetDragState();
+    engine::Cursor::SetVisible(true);
+    inventory->SetGrabbedItem(this);
+    // A glide into a side slot would pull the item away from the pointer.
+    StopMoveOut();
+    // Local values are kept, and the item becomes the grid's last child, drawn above the rest; an item
+    // taken from a side slot leaves the slot free at once.
+    transform()->SetParent(inventory->transform(), false);
+    transform()->SetAsLastSibling();
+  }
+  inventory->RefreshInventory();
+}
+
+void InventoryItem::Release() {
+  const Cell cell = CellUnderItem();
+  if (!inventory->CheckInsideBounds(cell.x, cell.y, width, height)) {
+    if (_outsideItem && inventory->MergeItems(*this, *_outsideItem, false)) return;
+    MoveOut(true);
+    return;
+  }
+  inventory->AddItem(*this);
+  // The last following step may have turned the item after measuring; measure what lands now.
+  RecomputeCollision(cell);
+  if (collision && !_collisionItems.empty()) {
+    InventoryItem* partner = MergeItem();
+    if (partner != nullptr && inventory->MergeItems(*this, *partner, true)) return;
+    PushOutCollisionItems();
+  }
+  positionx = cell.x;
+  positiony = cell.y;
+  Drop(false);
+  inventory->RefreshInventory();
+}
+
+bool InventoryItem::RecomputeCollision(Cell cell) {
+  try {
+    collision = inventory->CheckCollision(*this, cell.x, cell.y, _collisionScratch);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (!AreCollectionsEqual(_collisionScratch, _collisionItems)) ClearCollisionItems();
+  _collisionItems.swap(_collisionScratch);
+  return true;
+}
+
+void InventoryItem::PushOutCollisionItems() {
+  // An item under several cells is listed once per cell; it goes out once, in order of first appearance.
+  for (size_t i = 0; i < _collisionItems.size(); ++i) {
+    const engine::Ref<InventoryItem>& other = _collisionItems[i];
+    const auto first = std::find(_collisionItems.begin(), _collisionItems.end(), other);
+    if (other && first == _collisionItems.begin() + static_cast<std::ptrdiff_t>(i)) other->MoveOut(false);
+  }
+}
+
+void InventoryItem::MoveOut(bool deselect) {
+  engine::Log::Info("MoveOut : {}", m_item ? m_item->id_s : std::string{});
+  if (!inventory) return;
+  if (deselect) {
+    if (inventory->GrabbedItem() == this) inventory->SetGrabbedItem(nullptr);
+    inventory->SelectItem(nullptr);
+  }
+  ResetDragState();
+  StopShake();
+  grabbed = false;
+  engine::Cursor::SetVisible(true);
+  inventory->MoveItemOutOfInventory(*this);
+}
+
+void InventoryItem::Select() {
+  if (inventory) inventory->SelectItem(M_item());
+}
+
+void InventoryItem::Drop(bool failed) {
+  grabbed = false;
+  engine::Cursor::SetVisible(true);
+  if (failed && onSide != onSideWhenGrabbed) Rotate();
+  UpdateGridPositionAndSize();
+  ResetDragState();
+  if (!inventory) return;
+  if (inventory->GrabbedItem() == this) inventory->SetGrabbedItem(nullptr);
+  inventory->ClearHighlight();
+}
+
+void InventoryItem::EndHold() {
+  grabbed = false;
+  engine::Cursor::SetVisible(true);
+  ResetDragState();
+  if (inventory && inventory->GrabbedItem() == this) inventory->SetGrabbedItem(nullptr);
+}
+
+void InventoryItem::CancelHold() {
+  if (!grabbed || !inventory) return;
+  const auto& members = inventory->items;
+  if (std::find(members.begin(), members.end(), gameObject()) != members.end()) {
+    Drop(true);
+  } else {
+    MoveOut(true);
+  }
+}
+
+void InventoryItem::ResetDragState() {
+  ClearCollisionItems();
+  _outsideItem = nullptr;
+  collision = false;
+}
+
+void InventoryItem::FollowCursor() {
+  if (!grabbed) return;
+  if (!inventory || !inventory->IsEnabled) {
+    CancelHold();
+    return;
+  }
+  FollowPointer();
+  try {
+    const Cell cell = CellUnderItem();
+    const std::vector<Cell>& cells = CalculateTakenPositions(cell.x, cell.y);
+    if (inventory->CheckInsideBounds(cell.x, cell.y, width, height)) {
+      FollowInsideGrid(cells, cell);
+    } else {
+      FollowOutsideGrid();
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::R)) Rotate();
+  } catch (const std::exception&) {
+    // A shape without a footprint: the item follows the pointer, but nothing else happens this frame.
+  }
+}
+
+void InventoryItem::FollowPointer() {
+  engine::RectTransform* canvasRect = canvas ? canvas->rectTransform() : nullptr;
+  if (canvasRect == nullptr || !rect) return;
+  engine::Vec2 local;
+  if (!engine::RectTransform::ScreenPointToLocalPointInRectangle(canvasRect, engine::Input::mousePosition(),
+                                                                 local))
+    return;
+  // Half the size left and up in canvas units, then back in the grid's units: with an unscaled grid the
+  // item's centre ends under the pointer.
+  const engine::Vec2 size = rect->sizeDelta();
+  rect->SetPosition(canvasRect->TransformPoint({local.x - size.x * 0.5f, local.y + size.y * 0.5f, 0}));
+  rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vec2{size.x * 0.5f, -size.y * 0.5f});
+}
+
+void InventoryItem::FollowInsideGrid(const std::vector<Cell>& cells, Cell cell) {
+  collision = inventory->CheckCollision(*this, cell.x, cell.y, _collisionScratch);
+  if (!collision) {
+    inventory->UpdateTotalValuesChange(this, {});
+    inventory->SetHighlight(cells, HighlightState::Selected);
+    ClearCollisionItems();
+    return;
+  }
+  if (!AreCollectionsEqual(_collisionScratch, _collisionItems)) ClearCollisionItems();
+  _collisionItems.swap(_collisionScratch);
+  if (InventoryItem* partner = MergeItem()) {
+    inventory->SetHighlight(partner->TakenPositions(), HighlightState::Merge);
+    partner->MergeEnlarge();
+    inventory->UpdateTotalValuesChangeMergeItem(*this);
+    return;
+  }
+  inventory->SetHighlight(cells, HighlightState::Selected);
+  for (const engine::Ref<InventoryItem>& other : _collisionItems) {
+    if (other) other->StartShake();
+  }
+  inventory->UpdateTotalValuesChange(this, _collisionItems);
+}
+
+void InventoryItem::FollowOutsideGrid() {
+  inventory->SetHighlight({}, HighlightState::Default);
+  collision = false;
+  ClearCollisionItems();
+  InventoryItem* partner = inventory->CheckForOutsideMerge(*this);
+  if (_outsideItem) _outsideItem->MergeShrink();
+  _outsideItem = partner;
+  if (partner != nullptr) partner->MergeEnlarge();
+  const engine::Ref<InventoryItem> self(this);
+  inventory->UpdateTotalValuesChange(nullptr, std::span<const engine::Ref<InventoryItem>>(&self, 1));
+}
+
+Cell InventoryItem::CellUnder(engine::Vec2 anchoredPosition, engine::Vec2 size, bool onSide, int squareSize,
+                              int padding) {
+  const float w = onSide ? size.y : size.x;
+  const float h = onSide ? size.x : size.y;
+  const auto s = static_cast<float>(squareSize);
+  const auto p = static_cast<float>(padding);
+  const float columns = (anchoredPosition.x - w * 0.5f + s * 0.5f + p * 0.5f) / s;
+  const float rows = (-anchoredPosition.y - h * 0.5f + s * 0.5f + p * 0.5f) / s;
+  // The conversion truncates toward zero; the one is taken off afterwards.
+  return {static_cast<int>(columns) - 1, static_cast<int>(rows) - 1};
+}
+
+Cell InventoryItem::CellUnderItem() const {
+  if (!rect || !inventory) return {-1, -1};
+  return CellUnder(rect->anchoredPosition(), rect->sizeDelta(), onSide, inventory->SquareSize(),
+                   inventory->Padding());
+}
+
+void InventoryItem::Rotate() {
+  // A shake swings about the present turn, so it restarts about the new one.
+  const bool shaking = IsShaking();
+  if (shaking) StopShake();
+  onSide = !onSide;
+  if (rect) rect->SetLocalEulerAngles({0, 0, TurnDegrees()});
+  std::swap(width, height);
+  if (shaking) StartShake();
+}
+
+void InventoryItem::StartShake() {
+  if (_shakeTween.IsActive() || !rect) return;
+  _shakeTween =
+      engine::Tweens::LocalRotate(rect.Get(), {0, 0, TurnDegrees() + kShakeDegrees}, kShakeHalfCycle)
+          .SetEase(engine::Ease::InOutSine)
+          .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void InventoryItem::StopShake() {
+  if (!_shakeTween.IsActive()) return;
+  _shakeTween.Kill(false);
+  // Back to the turn the item has, not to no turn at all.
+  if (rect) rect->SetLocalEulerAngles({0, 0, TurnDegrees()});
+}
+
+void InventoryItem::ClearCollisionItems() {
+  MergeShrink();
+  for (const engine::Ref<InventoryItem>& other : _collisionItems) {
+    if (!other) continue;
+    other->StopShake();
+    other->MergeShrink();
+  }
+  _collisionItems.clear();
+}
+
+bool InventoryItem::AreCollectionsEqual(std::span<const engine::Ref<InventoryItem>> collection1,
+                                        std::span<const engine::Ref<InventoryItem>> collection2) {
+  if (collection1.size() != collection2.size()) return false;
+  auto holds = [](std::span<const engine::Ref<InventoryItem>> list, const engine::Ref<InventoryItem>& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  };
+  return std::all_of(collection1.begin(), collection1.end(),
+                     [&](const auto& item) { return holds(collection2, item); }) &&
+         std::all_of(collection2.begin(), collection2.end(),
+                     [&](const auto& item) { return holds(collection1, item); });
+}
+
+engine::Image* InventoryItem::Picture() const {
+  return image.Get();
+}
+
+// --- Merging ---
+
+InventoryItem* InventoryItem::MergeItem() const {
+  try {
+    if (!m_item || Tier() == WarriorTier::Epic) return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  for (const engine::Ref<InventoryItem>& other : _collisionItems) {
+    if (other && other->id_i == id_i) return other.Get();
+  }
+  return nullptr;
+}
+
+bool InventoryItem::CanMerge() const {
+  return MergeItem() != nullptr;
+}
+
+void InventoryItem::MergeEnlarge() {
+  if (image) image->transform()->SetLocalScale({kMergeScale, kMergeScale, kMergeScale});
+}
+
+void InventoryItem::MergeShrink() {
+  _shrinkChain.clear();
+  for (InventoryItem* at = this;
+       at != nullptr && std::find(_shrinkChain.begin(), _shrinkChain.end(), at) == _shrinkChain.end();
+       at = at->_outsideItem.Get()) {
+    _shrinkChain.push_back(at);
+    at->_enlargeTween.Kill(false);
+    at->_enlargeTween = {};
+    if (at->image) at->image->transform()->SetLocalScale(engine::Vec3::One());
+  }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// One item, in the grid or beside it: its catalogue record, footprint, and layout inside the grid.
+// One item, in the grid or beside it: its catalogue record, footprint, and layout inside the grid; and the
+// held state while the player drags it (pick-up, following the pointer, release, turning, warnings).
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/PointerHandlers.h"
 #include "game/Types.h"
 #include "game/inventory/Cell.h"
 #include "game/inventory/Item.h"
@@ -23,13 +26,28 @@ class Template;
 
 class Inventory;
 
-class InventoryItem : public engine::Component {
+class InventoryItem : public engine::Component,
+                      public engine::IBeginDragHandler,
+                      public engine::IEndDragHandler {
  public:
+  static constexpr float kTurnDegrees = -90;
+  static constexpr float kShakeDegrees = 8;        // added to the present turn
+  static constexpr float kShakeHalfCycle = 0.11f;  // seconds
+  static constexpr float kMergeScale = 1.2f;       // the picture's scale while shown as a merge partner
+
   const char* TypeName() const override { return "InventoryItem"; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
-  // First active: the second setup, which finds the grid and the item's rectangle and lays the item out.
+  // First active: the second setup, which finds the grid and the item's rectangle and lays a grid item out
+  // (an item beside the grid only takes its size).
   void Start() override;
+  // The following step.
+  void Update() override { FollowCursor(); }
+
+  // Drags from the EventSystem; both do nothing while the grid is disabled.
+  void OnBeginDrag(engine::PointerEventData& eventData) override;
+  // Releases only the item that is held, so a drag whose start was refused never picks up at its end.
+  void OnEndDrag(engine::PointerEventData& eventData) override;
 
   int id_i = 0;
   int width = 1;  // footprint in cells, swapped with height when turned
@@ -58,8 +76,60 @@ class InventoryItem : public engine::Component {
   // Size and place inside the grid; both do nothing until the item has been first active.
   void UpdateGridPositionAndSize();
   void UpdateGridPosition();
+  void UpdateGridSize();
   void Move(Cell newPosition);
 
+  // --- Holding ---
+  // Pick-up when not held, release when held.
+  void Grab();
+  // The per-frame step while held: follow the pointer, find the cell and what lies there, colour, warn,
+  // preview the totals, turn on R.
+  void FollowCursor();
+  // Ends the held state in place; `failed` turns the item back to the turn it had at pick-up.
+  void Drop(bool failed);
+  // Sends the item to the side area; `deselect` also ends the hold and the selection.
+  void MoveOut(bool deselect);
+  // Makes this item's record the grid's selection.
+  void Select();
+  // Ends the hold without a release (the grid was disabled): a grid item goes back to its cell with the
+  // turn it had at pick-up, any other item to the side area.
+  void CancelHold();
+  // Leaves the held state without placing the item, which is about to go (merged away).
+  void EndHold();
+  // Turns by 90 degrees and swaps width and height; the next layout places the item.
+  void Rotate();
+  void StartShake();
+  void StopShake();
+  // Ends the warnings of the previous step: this item and the listed ones shrink, the listed ones stop
+  // shaking.
+  void ClearCollisionItems();
+  static bool AreCollectionsEqual(std::span<const engine::Ref<InventoryItem>> collection1,
+                                  std::span<const engine::Ref<InventoryItem>> collection2);
+  // The cell under a held item whose rectangle is centred at `anchoredPosition` in the grid. Truncation
+  // toward zero comes before the subtraction of one, so every quotient in (-1, 1) gives -1.
+  static Cell CellUnder(engine::Vec2 anchoredPosition, engine::Vec2 size, bool onSide, int squareSize,
+                        int padding);
+  Cell CellUnderItem() const;
+
+  bool Grabbed() const { return grabbed; }
+  bool Collision() const { return collision; }
+  bool OnSide() const { return onSide; }
+  const std::vector<engine::Ref<InventoryItem>>& CollisionItems() const { return _collisionItems; }
+  InventoryItem* OutsideItem() const { return _outsideItem.Get(); }
+  void SetOutsideItem(InventoryItem* item) { _outsideItem = item; }
+  bool IsShaking() const { return _shakeTween.IsActive(); }
+  engine::Image* Picture() const;
+
+  // --- Merging ---
+  // A listed item equal to this one, and this one no Epic.
+  bool CanMerge() const;
+  // The first such item in list order, or null.
+  InventoryItem* MergeItem() const;
+  void MergeEnlarge();
+  // Back to normal size, and along the chain of outside partners, each once.
+  void MergeShrink();
+
+  // --- Side area ---
   // The glide into a side slot (world position, 0.25 s, out-quad). Stopping it leaves the item where it is.
   void StartMoveOut(engine::Vec3 slotPosition);
   void StopMoveOut() { _moveOutTween.Kill(); }
@@ -73,6 +143,17 @@ class InventoryItem : public engine::Component {
 
  private:
   void FindParts();
+  void PickUp();
+  void Release();
+  // Clears what one drag leaves behind: warnings, the outside partner, the collision flag.
+  void ResetDragState();
+  // The collision for the present place and size; false, keeping the last result, when no footprint exists.
+  bool RecomputeCollision(Cell cell);
+  void PushOutCollisionItems();
+  void FollowPointer();
+  void FollowInsideGrid(const std::vector<Cell>& cells, Cell cell);
+  void FollowOutsideGrid();
+  float TurnDegrees() const { return onSide ? kTurnDegrees : 0; }
 
   engine::Ref<Inventory> inventory;
   engine::Ref<engine::Canvas> canvas;
@@ -84,6 +165,11 @@ class InventoryItem : public engine::Component {
   bool onSide = false;  // turned by 90 degrees
   bool onSideWhenGrabbed = false;
   std::vector<engine::Ref<InventoryItem>> _collisionItems;
+  std::vector<engine::Ref<InventoryItem>>
+      _collisionScratch;  // the step's new list before it replaces the old
   engine::Ref<InventoryItem> _outsideItem;
+  engine::Tween _shakeTween;
+  engine::Tween _enlargeTween;
+  std::vector<InventoryItem*> _shrinkChain;  // scratch for MergeShrink's walk
   engine::Tween _moveOutTween;
 };
