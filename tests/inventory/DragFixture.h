@@ -6,7 +6,7 @@
 #include "engine/input/InputFeed.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenSpace.h"
-#include "tests/inventory/InventoryFixture.h"
+#include "tests/support/InventoryFixture.h"
 
 namespace testing_support {
 
