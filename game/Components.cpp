@@ -41,6 +41,14 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FPSCounter>("FPSCounter");
   ComponentRegistry::Register<MainHUD>("MainHUD");
   ComponentRegistry::Register<PlayerExample>("PlayerExample");
+
+  // Operations that controls in scenes may call ("/Canvas/Grid Inventory.AutoSort").
+  ComponentRegistry::RegisterAction("GameManagerController", "OnRollClicked",
+                                    &GameManagerController::OnRollClicked);
+  ComponentRegistry::RegisterAction("GameManagerController", "ShowInventory",
+                                    &GameManagerController::ShowInventory);
+  ComponentRegistry::RegisterAction("Inventory", "AutoSort", &Inventory::AutoSort);
+  ComponentRegistry::RegisterAction("CharacterScreen", "ToggleOpen", &CharacterScreen::ToggleOpen);
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>("ClickCounter");
   ComponentRegistry::Register<Draggable>("Draggable");
