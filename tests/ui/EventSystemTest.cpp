@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -192,6 +193,29 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenItAndItsGroupsAreInteractable) {
     EXPECT_EQ(clicks, c.clicks);
     scene().DestroyImmediate(panel);
   }
+}
+
+// A counter whose operation a button calls by name, as a scene file wires it.
+class Tally : public engine::Component {
+ public:
+  const char* TypeName() const override { return "Tally"; }
+  void Add() { ++count; }
+  int count = 0;
+};
+
+TEST_F(EventSystemTest, ButtonRunsTheCallsWiredInDataAndWarnsOfThoseNothingAnswers) {
+  engine::ComponentRegistry::RegisterAction("Tally", "Add", &Tally::Add);
+  auto* tally = Create("Counter")->AddComponent<Tally>();
+  GameObject* face = MakeImage("Face", canvas, {0, 0}, {200, 200});
+  auto* button = face->AddComponent<engine::Button>();
+  button->onClickCalls = {"/Counter Tally.Add", "/Counter Tally.Remove", "/Nobody Tally.Add", "garbled"};
+  MoveTo(Screen({0, 0}));
+  Press();
+  Release();
+  EXPECT_EQ(tally->count, 1);
+  EXPECT_TRUE(log.Contains("nothing answers the call \"/Counter Tally.Remove\"", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("nothing answers the call \"/Nobody Tally.Add\"", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("the call \"garbled\" is not", engine::LogLevel::Warning));
 }
 
 // A scene with an EventSystem and no InputSystem still sees this frame's input, exactly once.
