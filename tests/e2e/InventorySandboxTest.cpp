@@ -103,4 +103,14 @@ TEST_F(InventorySandboxTest, ScreenshotsTakenWhileHoldingAreWrittenAsPng) {
             nlohmann::json::array({"/Canvas/Grid/Rare Bow"}));
 }
 
+TEST_F(InventorySandboxTest, TheCharacterScreenTogglesOnEAndIAndOnItsControl) {
+  // Opened by E, closed by the control (the call reaches the hidden panel), opened again by I: any one of
+  // the three failing leaves it closed.
+  const GameRun run = Play("inventory-character-screen.json");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  state = ReadJson(dump);
+  EXPECT_EQ(Component("/Canvas/CharacterScreen/Panel", "CharacterScreen")["isOpen"], true);
+  EXPECT_TRUE(Active("/Canvas/CharacterScreen/Panel"));
+}
+
 }  // namespace
