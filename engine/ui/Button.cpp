@@ -1,15 +1,35 @@
 #include "engine/ui/Button.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+
+namespace {
+
+// The object at a scene path ("/Canvas/Panel"), inactive ones included: a wired call is a reference, and
+// the usual target of one that opens a panel is that hidden panel.
+GameObject* FindIncludingInactive(const Scene& scene, std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (Transform* root : scene.roots()) {
+    if (root->gameObject()->name != rootName) continue;
+    if (Transform* found = rest.empty() ? root : root->Find(rest)) return found->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void ClickEvent::AddListener(std::function<void()> listener) {
   if (listener) _listeners.push_back(std::move(listener));
@@ -57,7 +77,7 @@ void Button::RunWiredCalls() {
     const std::string type = call.substr(space + 1, dot - space - 1);
     const std::string action = call.substr(dot + 1);
     const ComponentRegistry::Action* run = ComponentRegistry::FindAction(type, action);
-    GameObject* target = scene().Find(path);
+    GameObject* target = FindIncludingInactive(scene(), path);
     Component* component = nullptr;
     if (target != nullptr) {
       for (const auto& candidate : target->components()) {

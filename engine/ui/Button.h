@@ -30,7 +30,8 @@ class Button : public Component, public IPointerClickHandler {
   bool interactable = true;
   ClickEvent onClick;
   // Calls wired in data, run after onClick's listeners: "OBJECT_PATH Type.Action", e.g.
-  // "/Canvas/Grid Inventory.AutoSort" (actions are registered with ComponentRegistry::RegisterAction).
+  // "/Canvas/Grid Inventory.AutoSort" (actions are registered with ComponentRegistry::RegisterAction). The
+  // object may be inactive (a closed panel that the call opens).
   std::vector<std::string> onClickCalls;
 
   // The button's own flag and the canvas groups above it.

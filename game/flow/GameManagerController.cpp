@@ -87,6 +87,8 @@ void GameManagerController::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("rollButton", rollButton);
   visitor.Field("currentFoodText", currentFoodText);
   visitor.Field("rollPriceFoodText", rollPriceFoodText);
+  // Runs start with "StartFood" at Play; a scene without the menus (the inventory sandbox) sets it here.
+  visitor.Field("_currentFood", _currentFood);
 }
 
 void GameManagerController::Awake() {

@@ -1,42 +1,23 @@
 // Runs the real executable as a player or a tool would.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/TempDirectory.h"
 
 namespace fs = std::filesystem;
+using testing_support::FindComponent;
+using testing_support::FindObject;
+using testing_support::GameRun;
+using testing_support::ReadJson;
+using testing_support::RunGame;
+using testing_support::WriteJson;
 
 namespace {
-
-struct GameRun {
-  int exitCode;
-  std::string output;
-};
-
-GameRun RunGame(const std::string& arguments) {
-  const std::string command = std::string(SATCHEL_BINARY_DIR) + "/satchel-siege " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 4096> buffer{};
-  while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-nlohmann::json ReadJson(const fs::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in);
-}
-
-void WriteJson(const fs::path& path, const nlohmann::json& document) {
-  std::ofstream(path) << document.dump(1);
-}
 
 class CommandLineTest : public ::testing::Test {
  protected:
@@ -104,24 +85,6 @@ TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {
   EXPECT_TRUE(state["settings"].is_object());
   EXPECT_TRUE(state["analytics"].is_array());
   EXPECT_TRUE(fs::exists(temp / "data/settings.db"));
-}
-
-}  // namespace
-
-namespace {
-
-const nlohmann::json* FindObject(const nlohmann::json& state, const std::string& path) {
-  for (const auto& object : state["objects"]) {
-    if (object["path"] == path) return &object;
-  }
-  return nullptr;
-}
-
-const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
-  for (const auto& component : object["components"]) {
-    if (component["type"] == type) return &component;
-  }
-  return nullptr;
 }
 
 TEST_F(CommandLineTest, ScriptedClicksAndADragShowInTheStateDump) {

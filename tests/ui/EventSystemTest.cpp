@@ -218,6 +218,34 @@ TEST_F(EventSystemTest, ButtonRunsTheCallsWiredInDataAndWarnsOfThoseNothingAnswe
   EXPECT_TRUE(log.Contains("the call \"garbled\" is not", engine::LogLevel::Warning));
 }
 
+// A component that data-wired calls can reach.
+class CallTarget : public engine::Component {
+ public:
+  const char* TypeName() const override { return "CallTarget"; }
+  int hits = 0;
+};
+
+TEST_F(EventSystemTest, WiredCallsReachTheirTargetsWhetherActiveOrNot) {
+  engine::ComponentRegistry::AddAction(
+      "CallTarget", "Hit", [](engine::Component& target) { ++static_cast<CallTarget&>(target).hits; });
+  GameObject* shown = Create("Shown", canvas);
+  GameObject* closedParent = Create("Closed", canvas);
+  GameObject* hidden = Create("Panel", closedParent);
+  closedParent->SetActive(false);  // a panel below an inactive parent is found as well
+  auto* shownTarget = shown->AddComponent<CallTarget>();
+  auto* hiddenTarget = hidden->AddComponent<CallTarget>();
+  auto* button = MakeImage("Button", canvas, {0, 0}, {100, 100})->AddComponent<engine::Button>();
+  button->onClickCalls = {"/Canvas/Shown CallTarget.Hit", "/Canvas/Closed/Panel CallTarget.Hit",
+                          "/Canvas/Missing CallTarget.Hit"};
+  MoveTo(Screen({0, 0}));
+  Press();
+  Release();
+  EXPECT_EQ(shownTarget->hits, 1);
+  EXPECT_EQ(hiddenTarget->hits, 1);
+  EXPECT_TRUE(
+      log.Contains("nothing answers the call \"/Canvas/Missing CallTarget.Hit\"", engine::LogLevel::Warning));
+}
+
 // A scene with an EventSystem and no InputSystem still sees this frame's input, exactly once.
 TEST_F(NoInputSystemTest, EventSystemAppliesTheInputItselfWithoutAnInputSystem) {
   scene().GetSystem<engine::EventSystem>();

@@ -1,0 +1,46 @@
+#include "tests/support/GameRun.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+namespace testing_support {
+
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& workingDirectory) {
+  std::string command = std::string(SATCHEL_BINARY_DIR) + "/satchel-siege " + arguments + " 2>&1";
+  if (!workingDirectory.empty()) command = "cd '" + workingDirectory.string() + "' && " + command;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, "could not start: " + command};
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+void WriteJson(const std::filesystem::path& path, const nlohmann::json& document) {
+  std::ofstream(path) << document.dump(1);
+}
+
+const nlohmann::json* FindObject(const nlohmann::json& state, const std::string& path) {
+  for (const auto& object : state["objects"]) {
+    if (object["path"] == path) return &object;
+  }
+  return nullptr;
+}
+
+const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
+  for (const auto& component : object["components"]) {
+    if (component["type"] == type) return &component;
+  }
+  return nullptr;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,25 @@
+#pragma once
+// Runs the built satchel-siege executable as a player or a tool would, and reads what it writes.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace testing_support {
+
+struct GameRun {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+// `arguments` follow the executable's path on a shell command line; `workingDirectory`, when given, is where
+// the run starts (relative screenshot names in scripts land there).
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& workingDirectory = {});
+
+nlohmann::json ReadJson(const std::filesystem::path& path);
+void WriteJson(const std::filesystem::path& path, const nlohmann::json& document);
+
+// Lookups in a state dump; null when absent.
+const nlohmann::json* FindObject(const nlohmann::json& state, const std::string& path);
+const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type);
+
+}  // namespace testing_support
