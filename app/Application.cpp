@@ -35,8 +35,8 @@ namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr float kLongestStep = 1.0f / 3.0f;  // a stall (a dragged window) does not become one huge step
-// Until the main menu is assembled, the window opens the sandbox.
-constexpr const char* kDefaultScene = "Scenes/Sandbox";
+// Until the main menu is assembled, the game opens on the backpack: roll, place, turn and merge.
+constexpr const char* kDefaultScene = "Scenes/InventorySandbox";
 
 // Keeps the events of this run for the state dump while the file sink keeps them for good.
 class TeeAnalytics : public AnalyticsService {
