@@ -28,7 +28,8 @@ I SaturatingInteger(const Json& number) {
   if (number.is_number_float()) {
     const double value = std::trunc(number.get<double>());
     if (std::isnan(value)) return 0;
-    // Both limits are powers of two (or one less), so the comparisons are exact in double.
+    // min() is exact in double and max() is exact or rounds up to a power of two, so every value that
+    // passes both checks converts without overflow.
     if (value <= static_cast<double>(Limits::min())) return Limits::min();
     if (value >= static_cast<double>(Limits::max())) return Limits::max();
     return static_cast<I>(value);

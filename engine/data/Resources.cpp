@@ -136,7 +136,8 @@ bool IsRegularFile(int fd) {
 
 std::optional<std::vector<unsigned char>> ReadAll(int fd) {
   std::vector<unsigned char> bytes;
-  std::array<unsigned char, 64 * 1024> chunk{};
+  constexpr std::size_t kChunkSize = std::size_t{64} * 1024;
+  std::array<unsigned char, kChunkSize> chunk{};
   for (;;) {
     const ssize_t count = ::read(fd, chunk.data(), chunk.size());
     if (count == 0) return bytes;

@@ -19,7 +19,7 @@ struct Stats {
 };
 
 struct Item {
-  std::string id_s = "none";
+  std::string id = "none";
   int width = 1;
   double weight = 0.25;
   bool stackable = true;
@@ -36,7 +36,7 @@ void DeclareFields(Fields& f, Self& stats) {
 
 template <typename Fields, typename Self>
 void DeclareItemFields(Fields& f, Self& item) {
-  f("id_s", item.id_s)("width", item.width)("weight", item.weight)("stackable", item.stackable);
+  f("id_s", item.id)("width", item.width)("weight", item.weight)("stackable", item.stackable);
   f("shape", item.shape)("stats", item.stats)("cells", item.cells)("levels", item.levels);
 }
 
@@ -84,7 +84,7 @@ TEST(JsonFieldsTest, AbsentAndNullKeysKeepInitialValuesAndUnknownKeysAreIgnored)
   EXPECT_EQ(item.width, 2);
   EXPECT_EQ(item.stats.range, 9);
   EXPECT_FLOAT_EQ(item.stats.damage, 1.5f);
-  EXPECT_EQ(item.id_s, "none");
+  EXPECT_EQ(item.id, "none");
   EXPECT_DOUBLE_EQ(item.weight, 0.25);
   EXPECT_TRUE(item.stackable);
   EXPECT_EQ(item.shape, Shape::Line);
@@ -95,7 +95,7 @@ TEST(JsonFieldsTest, ReadsEverySupportedFieldType) {
   const Item item = Read(R"({"id_s": "warrior_bow_rare", "width": 3.9, "weight": 2, "stackable": false,
       "shape": 2, "stats": {"damage": 4, "range": 1e30}, "cells": [1, -2.7, 3],
       "levels": [{"damage": 2.5}, {}]})");
-  EXPECT_EQ(item.id_s, "warrior_bow_rare");
+  EXPECT_EQ(item.id, "warrior_bow_rare");
   EXPECT_EQ(item.width, 3);
   EXPECT_DOUBLE_EQ(item.weight, 2.0);
   EXPECT_FALSE(item.stackable);
@@ -135,7 +135,7 @@ TEST(JsonFieldsTest, WrongTypeNamesTheKeyPath) {
 
 TEST(JsonFieldsTest, WritingUsesTheSameDeclarationAndReadsBack) {
   Item original;
-  original.id_s = "warrior_sword_epic";
+  original.id = "warrior_sword_epic";
   original.width = -4;
   original.shape = Shape::Square;
   original.stats.range = 7;
@@ -145,7 +145,7 @@ TEST(JsonFieldsTest, WritingUsesTheSameDeclarationAndReadsBack) {
   EXPECT_EQ(written["shape"], 2);
   EXPECT_EQ(written["stats"]["range"], 7);
   const Item copy = JsonNode(written).Get<Item>();
-  EXPECT_EQ(copy.id_s, original.id_s);
+  EXPECT_EQ(copy.id, original.id);
   EXPECT_EQ(copy.width, original.width);
   EXPECT_EQ(copy.shape, original.shape);
   EXPECT_EQ(copy.stats.range, 7);
