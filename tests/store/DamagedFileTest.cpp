@@ -167,3 +167,22 @@ TEST(DamagedFileJournalTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) 
   ASSERT_EQ(FilesContaining(dir.Path(), ".corrupt-").size(), 1u);
   EXPECT_EQ(ReadBytes(FilesContaining(dir.Path(), ".corrupt-")[0]), "left over");
 }
+
+TEST(DamagedFileJournalTest, ADamagedGoodCopyIsSetAsideTooAndTheStoreStartsFresh) {
+  TempDirectory dir;
+  { SettingsStore(dir.Path()).SetInt("TowerLevel", 2); }
+  { SettingsStore store(dir.Path()); }
+  WriteBytes(dir / "settings.db", "damaged store");
+  WriteBytes(dir / "settings.db.bak", "damaged copy");
+  Log::SetEcho(false);
+  LogCapture log;
+  SettingsStore store(dir.Path());
+  Log::SetEcho(true);
+  EXPECT_TRUE(store.IsSaving());
+  EXPECT_TRUE(store.Entries().empty());
+  EXPECT_TRUE(log.Contains("starting with fresh settings", LogLevel::Warning));
+  std::set<std::string> asideContents;
+  for (const fs::path& aside : FilesContaining(dir.Path(), ".corrupt-"))
+    asideContents.insert(ReadBytes(aside));
+  EXPECT_EQ(asideContents, (std::set<std::string>{"damaged store", "damaged copy"}));
+}
