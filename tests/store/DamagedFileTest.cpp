@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest,
                            return name + (std::get<1>(info.param) ? "_withGoodCopy" : "_withoutGoodCopy");
                          });
 
-TEST(DamagedFileJournalTest, TheJournalMovesWithItsFileAndNamesNeverRepeat) {
+TEST(DamagedFileRecoveryTest, TheJournalMovesWithItsFileAndNamesNeverRepeat) {
   TempDirectory dir;
   const fs::path file = dir / "settings.db";
   Log::SetEcho(false);
@@ -154,7 +154,7 @@ TEST(DamagedFileJournalTest, TheJournalMovesWithItsFileAndNamesNeverRepeat) {
   EXPECT_FALSE(fs::exists(dir / "settings.db-journal"));
 }
 
-TEST(DamagedFileJournalTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) {
+TEST(DamagedFileRecoveryTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) {
   TempDirectory dir;
   { SettingsStore(dir.Path()).SetInt("TowerLevel", 2); }
   fs::remove(dir / "settings.db");
@@ -168,7 +168,7 @@ TEST(DamagedFileJournalTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) 
   EXPECT_EQ(ReadBytes(FilesContaining(dir.Path(), ".corrupt-")[0]), "left over");
 }
 
-TEST(DamagedFileJournalTest, ADamagedGoodCopyIsSetAsideTooAndTheStoreStartsFresh) {
+TEST(DamagedFileRecoveryTest, ADamagedGoodCopyIsSetAsideTooAndTheStoreStartsFresh) {
   TempDirectory dir;
   { SettingsStore(dir.Path()).SetInt("TowerLevel", 2); }
   { SettingsStore store(dir.Path()); }
