@@ -190,6 +190,12 @@ bool SettingsStore::RestoreGoodCopy() {
   goodCopy += ".bak";
   if (!Exists(goodCopy)) return false;
   SettingsFile::Opened opened = SettingsFile::OpenChecked(goodCopy, SQLITE_OPEN_READONLY);
+  if (opened.verdict == SettingsFile::Verdict::Damaged) {
+    // The next good copy would replace it; keep its bytes with the other damaged file instead.
+    std::optional<fs::path> aside = SettingsFile::SetAside(goodCopy);
+    Log::Warning("Settings: the good copy {} is damaged too ({}); kept at {}", goodCopy.string(),
+                 opened.problem, aside ? aside->string() : goodCopy.string());
+  }
   if (opened.verdict != SettingsFile::Verdict::Sound) return false;
   const bool copied = SettingsFile::CopyInto(opened.db, _databasePath);
   sqlite3_close(opened.db);

@@ -63,7 +63,8 @@ class SettingsStore {
 
   // $XDG_DATA_HOME/satchel-siege, else ~/.local/share/satchel-siege.
   static std::filesystem::path DefaultDataDirectory();
-  // The process-wide store that game code reaches statically; may be null. Not owned.
+  // The process-wide store that game code reaches statically; may be null. Not owned; cleared when that
+  // store closes.
   static SettingsStore* Current();
   static void SetCurrent(SettingsStore* store);
 

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedFileTest,
                            return name + (std::get<1>(info.param) ? "_withGoodCopy" : "_withoutGoodCopy");
                          });
 
-TEST(DamagedFileJournalTest, TheJournalMovesWithItsFileAndNamesNeverRepeat) {
+TEST(DamagedFileRecoveryTest, TheJournalMovesWithItsFileAndNamesNeverRepeat) {
   TempDirectory dir;
   const fs::path file = dir / "settings.db";
   Log::SetEcho(false);
@@ -154,7 +154,7 @@ TEST(DamagedFileJournalTest, TheJournalMovesWithItsFileAndNamesNeverRepeat) {
   EXPECT_FALSE(fs::exists(dir / "settings.db-journal"));
 }
 
-TEST(DamagedFileJournalTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) {
+TEST(DamagedFileRecoveryTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) {
   TempDirectory dir;
   { SettingsStore(dir.Path()).SetInt("TowerLevel", 2); }
   fs::remove(dir / "settings.db");
@@ -166,4 +166,23 @@ TEST(DamagedFileJournalTest, AnOrphanedJournalIsSetAsideBeforeAFreshFileIsMade) 
   EXPECT_FALSE(fs::exists(dir / "settings.db-journal"));
   ASSERT_EQ(FilesContaining(dir.Path(), ".corrupt-").size(), 1u);
   EXPECT_EQ(ReadBytes(FilesContaining(dir.Path(), ".corrupt-")[0]), "left over");
+}
+
+TEST(DamagedFileRecoveryTest, ADamagedGoodCopyIsSetAsideTooAndTheStoreStartsFresh) {
+  TempDirectory dir;
+  { SettingsStore(dir.Path()).SetInt("TowerLevel", 2); }
+  { SettingsStore store(dir.Path()); }
+  WriteBytes(dir / "settings.db", "damaged store");
+  WriteBytes(dir / "settings.db.bak", "damaged copy");
+  Log::SetEcho(false);
+  LogCapture log;
+  SettingsStore store(dir.Path());
+  Log::SetEcho(true);
+  EXPECT_TRUE(store.IsSaving());
+  EXPECT_TRUE(store.Entries().empty());
+  EXPECT_TRUE(log.Contains("starting with fresh settings", LogLevel::Warning));
+  std::set<std::string> asideContents;
+  for (const fs::path& aside : FilesContaining(dir.Path(), ".corrupt-"))
+    asideContents.insert(ReadBytes(aside));
+  EXPECT_EQ(asideContents, (std::set<std::string>{"damaged store", "damaged copy"}));
 }

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
-#include <vector>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/SettingsStore.h"
@@ -138,35 +138,49 @@ class KillHarness {
       RunChild(_dir.Path(), fds[1], firstStep, _mode);
     }
     close(fds[1]);
-    // One kill in eight lands while the child is still opening the store (check, good copy, rename); half
-    // of the others wait for a first finished write, so a slow, busy machine still kills mid-writing.
-    std::vector<int64_t> early;
-    if (Between(0, 7) != 0) {
-      int64_t ready = 0;
-      (void)!read(fds[0], &ready, sizeof ready);
-      int64_t first = 0;
-      if (Between(0, 1) == 0 && read(fds[0], &first, sizeof first) == sizeof first) early.push_back(first);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(Between(1, 4000)));
+    std::vector<int64_t> reports = WaitForKillMoment(fds[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    for (int64_t value = 0; read(fds[0], &value, sizeof value) == sizeof value;) reports.push_back(value);
+    close(fds[0]);
 
     StoredProgress expected = _progress;
-    int64_t value = 0, lastReported = 0;
-    auto take = [&](int64_t step) {
-      if (step == kReady) return;
-      Apply(expected, step);
-      lastReported = step;
+    int64_t lastReported = 0;
+    for (int64_t value : reports) {
+      if (value == kReady) continue;
+      Apply(expected, value);
+      lastReported = value;
       ++_report.reportedSteps;
-    };
-    for (int64_t step : early) take(step);
-    while (read(fds[0], &value, sizeof value) == sizeof value) take(value);
-    close(fds[0]);
+    }
     const int64_t inFlight = lastReported ? lastReported + 1 : firstStep;
     StoredProgress withInFlight = expected;
     Apply(withInFlight, inFlight);
     _nextStep = inFlight + 1;
     Check(expected, withInFlight);
+  }
+
+  // Disks differ a hundredfold in how long a commit takes, so the moment is picked from what this one does:
+  // one kill in eight while the child still opens the store, the rest after a few reported writes and part
+  // of one more write's time. Returns the reports read meanwhile.
+  std::vector<int64_t> WaitForKillMoment(int fd) {
+    std::vector<int64_t> reports;
+    if (Between(0, 7) == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(Between(1, 4000)));
+      return reports;
+    }
+    auto last = std::chrono::steady_clock::now();
+    for (int wanted = Between(0, 3) + 1; wanted > 0; --wanted) {  // the first report is "ready"
+      int64_t value = 0;
+      if (read(fd, &value, sizeof value) != sizeof value) return reports;
+      reports.push_back(value);
+      auto now = std::chrono::steady_clock::now();
+      if (value != kReady) _writeTime = std::chrono::duration_cast<std::chrono::microseconds>(now - last);
+      last = now;
+    }
+    // Capped so one stalled write on a busy machine does not stretch every later wait.
+    const int longest = static_cast<int>(std::clamp<int64_t>(_writeTime.count() * 3 / 2, 200, 20000));
+    std::this_thread::sleep_for(std::chrono::microseconds(Between(0, longest)));
+    return reports;
   }
 
   void Check(const StoredProgress& expected, const StoredProgress& withInFlight) {
@@ -203,6 +217,7 @@ class KillHarness {
   StoredProgress _progress;
   int64_t _nextStep = 1;
   KillReport _report;
+  std::chrono::microseconds _writeTime{1000};
 };
 
 }  // namespace
