@@ -25,7 +25,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace engine {
 

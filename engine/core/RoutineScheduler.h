@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 

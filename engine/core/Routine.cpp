@@ -1,11 +1,11 @@
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 #include <exception>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace engine {
 
