@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Font.h"
+#include "engine/render/SizedPathKey.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -25,19 +26,18 @@ namespace {
 template <typename T>
 class LoadedCache {
  public:
-  using Key = std::tuple<std::string, int>;
-  using Entries = std::map<Key, std::shared_ptr<T>, std::less<>>;
+  using Entries = std::map<SizedPathKey, std::shared_ptr<T>, SizedPathOrder>;
 
   typename Entries::iterator Find(std::string_view path, int size) {
     if (_root != Resources::Root()) {
       _entries.clear();
       _root = Resources::Root();
     }
-    return _entries.find(std::tuple<std::string_view, int>(path, size));
+    return _entries.find(SizedPathView(path, size));
   }
   typename Entries::iterator end() { return _entries.end(); }
   void Add(std::string_view path, int size, std::shared_ptr<T> value) {
-    _entries.emplace(Key(std::string(path), size), std::move(value));
+    _entries.emplace(SizedPathKey(std::string(path), size), std::move(value));
   }
 
  private:

@@ -153,11 +153,11 @@ const Sprite* UiRenderer::SpriteFor(const Image& image, const Affine2D& toScreen
   const Vec2 scale = PixelScale(toScreen);
   const float pixels = std::max(rect.width * scale.x, rect.height * scale.y);
   const int sizeHint = std::max(1, Mathf::CeilToInt(pixels / 64)) * 64;
-  auto found = _sprites.find(std::tuple<std::string_view, int>(image.sprite(), sizeHint));
+  auto found = _sprites.find(SizedPathView(image.sprite(), sizeHint));
   if (found == _sprites.end()) {
     // A picture that fails to load is remembered as empty, so it is reported once, not every frame.
     Sprite loaded = Resources::LoadSprite(image.sprite(), sizeHint).value_or(Sprite{});
-    found = _sprites.emplace(std::tuple<std::string, int>(image.sprite(), sizeHint), std::move(loaded)).first;
+    found = _sprites.emplace(SizedPathKey(image.sprite(), sizeHint), std::move(loaded)).first;
   }
   return found->second.texture ? &found->second : nullptr;
 }
