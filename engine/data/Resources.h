@@ -27,6 +27,12 @@ class Resources {
 
   // Text of "<root>/<path>.json", else "<root>/<path>.txt", else "<root>/<path>" as named.
   static std::optional<std::string> LoadText(std::string_view resourcePath);
+  // The same, with the file it was read from, for messages that name the file.
+  struct TextFile {
+    std::string text;
+    std::filesystem::path file;  // "<root>/<path>.json" or whichever was found
+  };
+  static std::optional<TextFile> LoadTextFile(std::string_view resourcePath);
   // Bytes of the first regular file "<root>/<path><extension>" that exists, trying the extensions in order
   // ("" tries the name as is). Loaders of other resource kinds read through this, so they share the
   // confinement.

@@ -3,17 +3,25 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cfloat>
+#include <climits>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "engine/data/JsonNumber.h"
+#include "engine/data/Resources.h"
 #include "game/Types.h"
+#include "game/data/DataLimits.h"
+#include "game/data/DocumentChecker.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using engine::Json;
+using Read = NumberRule::Read;
 
 const std::string kGeneralData = "JSON/generalData";
 const std::string kEnemySpawnData = "JSON/enemySpawnData";
@@ -23,18 +31,114 @@ const std::string kDropChanceData = "JSON/dropChanceData";
 const std::string kItemsData = "JSON/itemsData";
 
 const std::string kEnemyTemplateFolder = "Prefabs/Enemies/";
+const std::string kWarriorTemplateFolder = "Prefabs/Warriors/";
+const std::string kWarriorSpriteFolder = "Sprites/WarriorSprites/";
+constexpr const char* kSpriteList = "Sprites/icons";  // sprite path -> icon; the build draws these
 
-std::string JoinPath(std::string_view base, std::string_view key) {
-  if (base.empty()) return std::string(key);
-  return fmt::format("{}/{}", base, key);
-}
+constexpr double kIntMin = INT_MIN;
+constexpr double kIntMax = INT_MAX;
+constexpr double kFloatMax = FLT_MAX;
 
-// The member `key` of `node`, or null when `node` is no object or has no such member.
-const Json* Member(const Json& node, const std::string& key) {
-  if (!node.is_object()) return nullptr;
-  const auto found = node.find(key);
-  return found == node.end() ? nullptr : &*found;
-}
+// --- What each document holds: the keys read, how each number is read and the range it must lie in ---
+
+constexpr std::array<std::string_view, 1> kGeneralRootKeys{"Gameplay"};
+constexpr std::array<std::string_view, 5> kGameplayKeys{"RollFoodCost", "StartFood", "MaxDifficultyLevel",
+                                                        "SellWarriorForFood", "PlayerTowerStats"};
+constexpr std::array<NumberRule, 4> kGameplayNumbers{{
+    {"RollFoodCost", Read::Integer, 0, DataLimits::kMaxAmount, true},
+    {"StartFood", Read::Integer, 0, DataLimits::kMaxAmount, true},
+    {"MaxDifficultyLevel", Read::Integer, 1, DataLimits::kMaxDifficultyLevel, true},
+    {"SellWarriorForFood", Read::Integer, 0, DataLimits::kMaxAmount, true},
+}};
+constexpr std::array<std::string_view, 2> kTowerKeys{"maxHealth", "HealthUpgradeValue"};
+constexpr std::array<NumberRule, 2> kTowerNumbers{{
+    {"maxHealth", Read::Float, 0, DataLimits::kMaxStat, true, true},  // 0 would start the tower fallen
+    {"HealthUpgradeValue", Read::Integer, 0, DataLimits::kMaxStat, true},
+}};
+
+constexpr std::array<std::string_view, 1> kSpawnRootKeys{"Worlds"};
+constexpr std::array<std::string_view, 2> kWorldKeys{"Boss_Wave", "Waves"};
+constexpr std::array<std::string_view, 2> kBossWaveKeys{"BossType", "StartDelay"};
+constexpr std::array<NumberRule, 1> kBossWaveNumbers{
+    {{"StartDelay", Read::Float, 0, DataLimits::kMaxSeconds}}};
+constexpr std::array<std::string_view, 2> kWaveKeys{"StartDelay", "EnemiesToSpawn"};
+constexpr std::array<NumberRule, 1> kWaveNumbers{{{"StartDelay", Read::Float, 0, DataLimits::kMaxSeconds}}};
+constexpr std::array<std::string_view, 3> kGroupKeys{"SpawnDelay", "EnemyType", "EnemiesCount"};
+constexpr std::array<NumberRule, 2> kGroupNumbers{{
+    {"SpawnDelay", Read::Float, 0, DataLimits::kMaxSeconds},
+    {"EnemiesCount", Read::Integer, 0, DataLimits::kMaxEnemiesPerGroup},
+}};
+
+constexpr std::array<std::string_view, 6> kEnemyKeys{"Stats",        "ProjectileSpeed", "FoodPerKill",
+                                                     "CoinsPerKill", "FoodPer_1_HP",    "CoinsPer_1_HP"};
+constexpr std::array<NumberRule, 5> kEnemyNumbers{{
+    {"ProjectileSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
+    {"FoodPerKill", Read::Integer, 0, DataLimits::kMaxAmount},
+    {"CoinsPerKill", Read::Integer, 0, DataLimits::kMaxAmount},
+    {"FoodPer_1_HP", Read::Float, 0, DataLimits::kMaxAmount},
+    {"CoinsPer_1_HP", Read::Float, 0, DataLimits::kMaxAmount},
+}};
+constexpr std::array<NumberRule, 6> kEnemyLevelNumbers{{
+    {"maxHealth", Read::Float, 0, DataLimits::kMaxStat},
+    {"attackDamage", Read::Float, 0, DataLimits::kMaxStat},
+    {"attackRange", Read::Float, 0, DataLimits::kMaxDistance},
+    {"attackCooldown", Read::Float, 0, DataLimits::kMaxSeconds},
+    {"moveSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
+    {"healPower", Read::Float, 0, DataLimits::kMaxStat},
+}};
+constexpr std::array<std::string_view, 6> kEnemyLevelKeys{"maxHealth",      "attackDamage", "attackRange",
+                                                          "attackCooldown", "moveSpeed",    "healPower"};
+
+constexpr std::array<std::string_view, 8> kWarriorKeys{"Tier",
+                                                       "SpawnTime",
+                                                       "Stats",
+                                                       "UpgradeHealthStep",
+                                                       "UpgradeDamageStep",
+                                                       "UpgradeCostCoinsBase",
+                                                       "UpgradeCostCoinsStep",
+                                                       "ProjectileSpeed"};
+constexpr std::array<NumberRule, 6> kWarriorNumbers{{
+    // The deck slot spawns again every SpawnTime; zero or less would spawn without end in one frame.
+    {"SpawnTime", Read::Float, 0, DataLimits::kMaxSeconds, true, true},
+    {"UpgradeHealthStep", Read::Integer, 0, DataLimits::kMaxAmount},
+    {"UpgradeDamageStep", Read::Integer, 0, DataLimits::kMaxAmount},
+    {"UpgradeCostCoinsBase", Read::Integer, 0, DataLimits::kMaxAmount},
+    {"UpgradeCostCoinsStep", Read::Integer, 0, DataLimits::kMaxAmount},
+    {"ProjectileSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
+}};
+constexpr std::array<std::string_view, 7> kWarriorStatKeys{
+    "maxHealth", "attackDamage", "healPower", "shieldPower", "attackRange", "attackCooldown", "moveSpeed"};
+constexpr std::array<NumberRule, 7> kWarriorStatNumbers{{
+    {"maxHealth", Read::Float, 0, DataLimits::kMaxStat},
+    {"attackDamage", Read::Float, 0, DataLimits::kMaxStat},
+    {"healPower", Read::Float, 0, DataLimits::kMaxStat},
+    {"shieldPower", Read::Float, 0, DataLimits::kMaxStat},
+    {"attackRange", Read::Float, 0, DataLimits::kMaxDistance},
+    {"attackCooldown", Read::Float, 0, DataLimits::kMaxSeconds},
+    {"moveSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
+}};
+
+constexpr std::array<std::string_view, 3> kDropTables{"item_count_chances", "item_tier_chances",
+                                                      "item_type_chances"};
+constexpr std::array<std::string_view, 5> kCountWeightKeys{"1", "2", "3", "4", "5"};
+constexpr std::array<std::string_view, 3> kTierWeightKeys{"common", "rare", "epic"};
+constexpr std::array<std::string_view, 5> kTypeWeightKeys{"warrior_potion", "warrior_shield", "warrior_sword",
+                                                          "warrior_bow", "warrior_catapult"};
+
+constexpr std::array<std::string_view, 1> kCatalogueRootKeys{"items"};
+constexpr std::array<std::string_view, 12> kRecordKeys{"id_i",        "id_s",       "type",       "name",
+                                                       "weight",      "width",      "height",     "shape",
+                                                       "description", "prefabPath", "spritePath", "value"};
+constexpr std::array<std::string_view, 7> kRecordTexts{"id_s",        "type",       "name",      "shape",
+                                                       "description", "prefabPath", "spritePath"};
+constexpr std::array<NumberRule, 5> kRecordNumbers{{
+    {"id_i", Read::Integer, kIntMin, kIntMax},
+    {"weight", Read::Float, -kFloatMax, kFloatMax},
+    // The grid lays out width x height cells; an item larger than any grid can never be placed.
+    {"width", Read::Integer, 1, DataLimits::kMaxItemSide},
+    {"height", Read::Integer, 1, DataLimits::kMaxItemSide},
+    {"value", Read::Integer, kIntMin, kIntMax},
+}};
 
 // Resource paths built from data must stay inside the assets folder: no absolute path, no ".." segment.
 bool IsConfinedResourcePath(std::string_view path) {
@@ -48,49 +152,35 @@ bool IsConfinedResourcePath(std::string_view path) {
   return true;
 }
 
-// Line and column (both from 1) of the character at the 1-based byte offset a parse error reports. A
-// newline counts as the last character of the line it ends, so an unescaped line break inside a string is
-// reported where the string breaks rather than at column 0 of the next line.
-std::pair<int, int> LineAndColumn(const std::string& text, std::size_t byte) {
-  int line = 1;
-  int column = 0;
-  const std::size_t before = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  for (std::size_t i = 0; i < before; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 0;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column + 1};
-}
-
-// The parser's reason without its "[json.exception...] parse error at ...:" preamble.
-std::string ParseErrorReason(const nlohmann::json::parse_error& error) {
-  const std::string_view what = error.what();
-  const auto preambleEnd = what.find(']');
-  const auto reasonStart = what.find(": ", preambleEnd == std::string_view::npos ? 0 : preambleEnd);
-  return std::string(reasonStart == std::string_view::npos ? what : what.substr(reasonStart + 2));
+std::set<std::string> KeysOf(const DocumentChecker* checker) {
+  std::set<std::string> keys;
+  if (checker == nullptr) return keys;
+  for (const auto& [key, value] : checker->Root().items()) keys.insert(key);
+  return keys;
 }
 
 // One pass over the documents, collecting problems in document order.
 class ValidationRun {
  public:
   ValidationRun(const DataValidator::DocumentLoader& loadDocument,
-                const DataValidator::TemplateExists& templateExists)
-      : _loadDocument(loadDocument), _templateExists(templateExists) {}
+                const DataValidator::ResourceChecks& resources)
+      : _loadDocument(loadDocument), _resources(resources) {}
 
   std::vector<DataProblem> Run() {
-    const auto general = Load(kGeneralData);
-    const auto spawns = Load(kEnemySpawnData);
-    const auto enemies = Load(kEnemiesData);
-    const auto warriors = Load(kWarriorsData);
-    const auto drops = Load(kDropChanceData);
-    const auto items = Load(kItemsData);
+    auto general = Load(kGeneralData);
+    auto spawns = Load(kEnemySpawnData);
+    auto enemies = Load(kEnemiesData);
+    auto warriors = Load(kWarriorsData);
+    auto drops = Load(kDropChanceData);
+    auto items = Load(kItemsData);
+    // A document that cannot be read leaves the names it holds unknown; they are not held against it.
+    _enemyIds = KeysOf(enemies.get());
+    _warriorIds = KeysOf(warriors.get());
+    _enemiesLoaded = enemies != nullptr;
+    _warriorsLoaded = warriors != nullptr;
     if (general) CheckGeneral(*general);
     if (spawns) CheckSpawns(*spawns);
-    if (enemies) CheckEnemies(*enemies, general ? MaxDifficultyLevel(*general) : 0);
+    if (enemies) CheckEnemies(*enemies, general ? MaxDifficultyLevel(general->Root()) : 0);
     if (warriors) CheckWarriors(*warriors);
     if (drops) CheckDrops(*drops);
     if (items) CheckCatalogue(*items);
@@ -98,300 +188,358 @@ class ValidationRun {
   }
 
  private:
-  void Report(const std::string& document, std::string keyPath, std::string message) {
-    _problems.push_back({document, std::move(keyPath), std::move(message)});
+  enum class Kind { None, Template, Sprite };
+
+  void ReportDocument(const std::string& document, const std::string& file, std::string message) {
+    _problems.push_back({document, file, "", 0, 0, std::move(message)});
   }
 
-  std::optional<Json> Load(const std::string& document) {
-    const std::optional<std::string> text = _loadDocument ? _loadDocument(document) : std::nullopt;
-    if (!text) {
-      Report(document, "", "the document is missing");
-      return std::nullopt;
-    }
-    try {
-      Json root = Json::parse(*text);
-      if (!root.is_object()) {
-        Report(document, "", "the document's root is not a JSON object");
-        return std::nullopt;
-      }
-      return root;
-    } catch (const nlohmann::json::parse_error& error) {
-      const auto [line, column] = LineAndColumn(*text, error.byte);
-      Report(document, "",
-             fmt::format("not valid JSON at line {}, column {}: {}", line, column, ParseErrorReason(error)));
-      return std::nullopt;
-    }
-  }
-
-  // Reports a missing or non-numeric value; gives the value when it is a number.
-  std::optional<double> RequireNumber(const std::string& document, const Json& parent,
-                                      const std::string& parentPath, const std::string& key) {
-    const Json* value = Member(parent, key);
-    if (!value) {
-      Report(document, JoinPath(parentPath, key), "missing; it reads as 0");
-      return std::nullopt;
-    }
-    if (!value->is_number()) {
-      Report(document, JoinPath(parentPath, key), "not a number");
-      return std::nullopt;
-    }
-    return value->get<double>();
-  }
-
-  // Reports a missing object member; gives it when present and an object.
-  const Json* RequireObject(const std::string& document, const Json& parent, const std::string& parentPath,
-                            const std::string& key) {
-    const Json* value = Member(parent, key);
-    if (!value) {
-      Report(document, JoinPath(parentPath, key), "missing");
-    } else if (!value->is_object()) {
-      Report(document, JoinPath(parentPath, key), "not an object");
+  std::unique_ptr<DocumentChecker> Load(const std::string& document) {
+    std::optional<DataDocument> source = _loadDocument ? _loadDocument(document) : std::nullopt;
+    if (!source) {
+      ReportDocument(document, "", "the document is missing");
       return nullptr;
     }
-    return value;
-  }
-
-  // Members named `prefix` + n are looked up by the numbers 1 to the member count, so every other name is
-  // never read and every gap reads as an empty member.
-  void CheckNumbered(const std::string& document, const Json& object, const std::string& path,
-                     const std::string& prefix) {
-    const std::size_t count = object.size();
-    std::set<std::string> expected;
-    for (std::size_t n = 1; n <= count; ++n) expected.insert(prefix + std::to_string(n));
-    for (const auto& [key, value] : object.items()) {
-      if (!expected.contains(key)) {
-        Report(document, JoinPath(path, key),
-               fmt::format("out of sequence: with {} members only {}1 to {}{} are read", count, prefix,
-                           prefix, count));
+    try {
+      // The game's own parse, so that what passes here is what the game can read.
+      const engine::JsonNode root = engine::JsonNode::Parse(source->text);
+      if (!root.Raw()->is_object()) {
+        ReportDocument(document, source->file, "the document's root is not a JSON object");
+        return nullptr;
       }
-    }
-    for (std::size_t n = 1; n <= count; ++n) {
-      const std::string key = prefix + std::to_string(n);
-      if (!object.contains(key)) {
-        Report(
-            document, JoinPath(path, key),
-            fmt::format("missing: members are numbered from {}1 without gaps, so it reads as empty", prefix));
-      }
+      return std::make_unique<DocumentChecker>(document, std::move(*source), *root.Raw(), _problems);
+    } catch (const engine::JsonError& error) {
+      ReportDocument(document, source->file, error.what());
+      return nullptr;
     }
   }
 
-  void CheckTemplateName(const std::string& document, const Json& parent, const std::string& parentPath,
-                         const std::string& key, const std::string& folder) {
-    const std::string path = JoinPath(parentPath, key);
-    const Json* name = Member(parent, key);
-    if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-      Report(document, path, "names no template");
+  // The name of a template under `folder`: present, inside the assets folder, and there when templates are
+  // looked for.
+  void CheckTemplateName(DocumentChecker& doc, const Json& parent, const KeyPath& parentPath,
+                         std::string_view key, const std::string& folder, bool lookForTemplate) {
+    const KeyPath path = parentPath.Member(key);
+    const auto found = parent.find(key);
+    if (found != parent.end() && !found->is_string()) {
+      doc.Report(path, fmt::format("not text (found {})", DocumentChecker::Describe(*found)));
       return;
     }
-    CheckTemplatePath(document, path, folder + name->get<std::string>());
+    if (found == parent.end() || found->get_ref<const std::string&>().empty()) {
+      doc.Report(path, "names no template");
+      return;
+    }
+    CheckResourcePath(doc, path, folder + found->get<std::string>(),
+                      lookForTemplate ? Kind::Template : Kind::None);
   }
 
-  void CheckTemplatePath(const std::string& document, const std::string& path, const std::string& resource) {
+  // Reports a path that leaves the assets folder, or (when looked for) names no resource of its kind.
+  bool CheckResourcePath(DocumentChecker& doc, const KeyPath& path, const std::string& resource, Kind kind) {
     if (!IsConfinedResourcePath(resource)) {
-      Report(document, path, fmt::format("\"{}\" leads outside the assets folder", resource));
-    } else if (_templateExists && !_templateExists(resource)) {
-      Report(document, path, fmt::format("no template at \"{}\"", resource));
+      doc.Report(path, fmt::format("\"{}\" leads outside the assets folder", resource));
+      return false;
     }
+    if (kind == Kind::Template && _resources.templateExists && !_resources.templateExists(resource)) {
+      doc.Report(path, fmt::format("no template at \"{}\"", resource));
+      return false;
+    }
+    if (kind == Kind::Sprite && _resources.spriteExists && !_resources.spriteExists(resource)) {
+      doc.Report(path, fmt::format("no sprite at \"{}\"", resource));
+      return false;
+    }
+    return true;
   }
 
   static int MaxDifficultyLevel(const Json& general) {
-    const Json* gameplay = Member(general, "Gameplay");
-    const Json* level = gameplay ? Member(*gameplay, "MaxDifficultyLevel") : nullptr;
-    if (!level || !level->is_number()) return 0;
+    const auto gameplay = general.find("Gameplay");
+    if (gameplay == general.end() || !gameplay->is_object()) return 0;
+    const auto level = gameplay->find("MaxDifficultyLevel");
+    if (level == gameplay->end() || !level->is_number()) return 0;
     // Clamped first: converting a huge value to int is undefined, and each level is checked one by one.
-    return static_cast<int>(std::clamp(level->get<double>(), 0.0, 100.0));
+    return static_cast<int>(std::clamp(level->get<double>(), 0.0, double{DataLimits::kMaxDifficultyLevel}));
   }
 
-  void CheckGeneral(const Json& general) {
-    const Json* gameplay = RequireObject(kGeneralData, general, "", "Gameplay");
+  void CheckGeneral(DocumentChecker& doc) {
+    const KeyPath root;
+    doc.KnownKeys(doc.Root(), root, kGeneralRootKeys);
+    const Json* gameplay = doc.Object(doc.Root(), root, "Gameplay", true);
     if (!gameplay) return;
-    for (const char* key : {"RollFoodCost", "StartFood", "SellWarriorForFood"}) {
-      RequireNumber(kGeneralData, *gameplay, "Gameplay", key);
-    }
-    const auto maxLevel = RequireNumber(kGeneralData, *gameplay, "Gameplay", "MaxDifficultyLevel");
-    if (maxLevel && *maxLevel < 1) {
-      Report(kGeneralData, "Gameplay/MaxDifficultyLevel", "below 1: difficulty levels start at 1");
-    }
-    const Json* tower = RequireObject(kGeneralData, *gameplay, "Gameplay", "PlayerTowerStats");
+    const KeyPath gameplayPath = root.Member("Gameplay");
+    doc.KnownKeys(*gameplay, gameplayPath, kGameplayKeys);
+    doc.Numbers(*gameplay, gameplayPath, kGameplayNumbers);
+    const Json* tower = doc.Object(*gameplay, gameplayPath, "PlayerTowerStats", true);
     if (!tower) return;
-    const auto towerHealth = RequireNumber(kGeneralData, *tower, "Gameplay/PlayerTowerStats", "maxHealth");
-    if (towerHealth && *towerHealth <= 0) {
-      Report(kGeneralData, "Gameplay/PlayerTowerStats/maxHealth",
-             "not positive: the tower would start fallen");
-    }
-    RequireNumber(kGeneralData, *tower, "Gameplay/PlayerTowerStats", "HealthUpgradeValue");
+    const KeyPath towerPath = gameplayPath.Member("PlayerTowerStats");
+    doc.KnownKeys(*tower, towerPath, kTowerKeys);
+    doc.Numbers(*tower, towerPath, kTowerNumbers);
   }
 
-  void CheckSpawns(const Json& spawns) {
-    const Json* worlds = RequireObject(kEnemySpawnData, spawns, "", "Worlds");
+  void CheckSpawns(DocumentChecker& doc) {
+    const KeyPath root;
+    doc.KnownKeys(doc.Root(), root, kSpawnRootKeys);
+    const Json* worlds = doc.Object(doc.Root(), root, "Worlds", true);
     if (!worlds) return;
+    const KeyPath worldsPath = root.Member("Worlds");
     // Every run plays the first world.
-    if (!worlds->contains("World_1"))
-      Report(kEnemySpawnData, "Worlds/World_1", "missing: every run plays it");
+    if (!worlds->contains("World_1")) doc.Report(worldsPath.Member("World_1"), "missing: every run plays it");
+    doc.NumberedKeys(*worlds, worldsPath, "World_");
     for (const auto& [worldKey, world] : worlds->items()) {
-      const std::string worldPath = JoinPath("Worlds", worldKey);
-      const Json* bossWave = RequireObject(kEnemySpawnData, world, worldPath, "Boss_Wave");
-      if (bossWave) {
-        CheckTemplateName(kEnemySpawnData, *bossWave, JoinPath(worldPath, "Boss_Wave"), "BossType",
-                          kEnemyTemplateFolder);
+      const KeyPath worldPath = worldsPath.Member(worldKey);
+      if (!doc.IsObject(world, worldPath)) continue;
+      doc.KnownKeys(world, worldPath, kWorldKeys);
+      if (const Json* bossWave = doc.Object(world, worldPath, "Boss_Wave", true)) {
+        const KeyPath bossPath = worldPath.Member("Boss_Wave");
+        doc.KnownKeys(*bossWave, bossPath, kBossWaveKeys);
+        CheckEnemyName(doc, *bossWave, bossPath, "BossType");
+        doc.Numbers(*bossWave, bossPath, kBossWaveNumbers);
       }
-      const Json* waves = RequireObject(kEnemySpawnData, world, worldPath, "Waves");
+      const Json* waves = doc.Object(world, worldPath, "Waves", true);
       if (!waves) continue;
-      const std::string wavesPath = JoinPath(worldPath, "Waves");
-      CheckNumbered(kEnemySpawnData, *waves, wavesPath, "Wave_");
-      for (const auto& [waveKey, wave] : waves->items()) CheckWave(wave, JoinPath(wavesPath, waveKey));
+      const KeyPath wavesPath = worldPath.Member("Waves");
+      doc.NumberedInSequence(*waves, wavesPath, "Wave_");
+      for (const auto& [waveKey, wave] : waves->items()) CheckWave(doc, wave, wavesPath.Member(waveKey));
     }
   }
 
-  void CheckWave(const Json& wave, const std::string& wavePath) {
-    const Json* groups = RequireObject(kEnemySpawnData, wave, wavePath, "EnemiesToSpawn");
+  void CheckWave(DocumentChecker& doc, const Json& wave, const KeyPath& wavePath) {
+    if (!doc.IsObject(wave, wavePath)) return;
+    doc.KnownKeys(wave, wavePath, kWaveKeys);
+    doc.Numbers(wave, wavePath, kWaveNumbers);
+    const Json* groups = doc.Object(wave, wavePath, "EnemiesToSpawn", true);
     if (!groups) return;
-    const std::string groupsPath = JoinPath(wavePath, "EnemiesToSpawn");
-    CheckNumbered(kEnemySpawnData, *groups, groupsPath, "Spawn_");
+    const KeyPath groupsPath = wavePath.Member("EnemiesToSpawn");
+    doc.NumberedInSequence(*groups, groupsPath, "Spawn_");
     for (const auto& [groupKey, group] : groups->items()) {
-      CheckTemplateName(kEnemySpawnData, group, JoinPath(groupsPath, groupKey), "EnemyType",
-                        kEnemyTemplateFolder);
+      const KeyPath groupPath = groupsPath.Member(groupKey);
+      if (!doc.IsObject(group, groupPath)) continue;
+      doc.KnownKeys(group, groupPath, kGroupKeys);
+      CheckEnemyName(doc, group, groupPath, "EnemyType");
+      doc.Numbers(group, groupPath, kGroupNumbers);
     }
   }
 
-  void CheckEnemies(const Json& enemies, int maxDifficultyLevel) {
-    for (const auto& [id, enemy] : enemies.items()) {
+  // An enemy template name: by convention also the enemy's identifier, so it must name an enemy record.
+  void CheckEnemyName(DocumentChecker& doc, const Json& parent, const KeyPath& parentPath,
+                      std::string_view key) {
+    const std::size_t before = _problems.size();
+    CheckTemplateName(doc, parent, parentPath, key, kEnemyTemplateFolder, _resources.enemyTemplates);
+    if (_problems.size() != before || !_enemiesLoaded) return;
+    const std::string& name = parent.find(key)->get_ref<const std::string&>();
+    if (!_enemyIds.contains(name)) {
+      doc.Report(parentPath.Member(key),
+                 fmt::format("\"{}\" names no enemy record in {}", name, kEnemiesData));
+    }
+  }
+
+  void CheckEnemies(DocumentChecker& doc, int maxDifficultyLevel) {
+    const KeyPath root;
+    for (const auto& [id, enemy] : doc.Root().items()) {
+      const KeyPath enemyPath = root.Member(id);
       // The fighting type is read from the identifier's second piece.
-      if (!UnitTypeFromId(id)) {
-        Report(kEnemiesData, id, "the identifier's second \"_\" piece names no warrior type");
-      }
-      const Json* stats = RequireObject(kEnemiesData, enemy, id, "Stats");
+      if (!UnitTypeFromId(id))
+        doc.Report(enemyPath, "the identifier's second \"_\" piece names no warrior type");
+      if (!doc.IsObject(enemy, enemyPath)) continue;
+      doc.KnownKeys(enemy, enemyPath, kEnemyKeys);
+      doc.Numbers(enemy, enemyPath, kEnemyNumbers);
+      const Json* stats = doc.Object(enemy, enemyPath, "Stats", true);
       if (!stats) continue;
-      const std::string statsPath = JoinPath(id, "Stats");
+      const KeyPath statsPath = enemyPath.Member("Stats");
+      doc.NumberedKeys(*stats, statsPath, "Difficulty_");
       // Levels are looked up by the current difficulty level itself, 1 to MaxDifficultyLevel.
       for (int level = 1; level <= std::max(1, maxDifficultyLevel); ++level) {
         const std::string key = fmt::format("Difficulty_{}", level);
         if (!stats->contains(key)) {
-          Report(kEnemiesData, JoinPath(statsPath, key),
-                 "missing: the enemy would have no health, reach or speed at this difficulty level");
+          doc.Report(statsPath.Member(key),
+                     "missing: the enemy would have no health, reach or speed at this difficulty level");
         }
+      }
+      for (const auto& [levelKey, level] : stats->items()) {
+        const KeyPath levelPath = statsPath.Member(levelKey);
+        if (!doc.IsObject(level, levelPath)) continue;
+        doc.KnownKeys(level, levelPath, kEnemyLevelKeys);
+        doc.Numbers(level, levelPath, kEnemyLevelNumbers);
       }
     }
   }
 
-  void CheckWarriors(const Json& warriors) {
+  void CheckWarriors(DocumentChecker& doc) {
+    const KeyPath root;
     std::map<std::string, WarriorTier> known;
     for (const WarriorType type : AllValues<WarriorType>()) {
       for (const WarriorTier tier : AllValues<WarriorTier>()) known.emplace(MakeWarriorId(tier, type), tier);
     }
     for (const auto& [id, tier] : known) {
-      if (!warriors.contains(id)) Report(kWarriorsData, id, "missing: every warrior needs a record");
+      if (!doc.Root().contains(id)) doc.Report(root.Member(id), "missing: every warrior needs a record");
     }
-    for (const auto& [id, warrior] : warriors.items()) {
+    for (const auto& [id, warrior] : doc.Root().items()) {
+      const KeyPath warriorPath = root.Member(id);
       const auto found = known.find(id);
       if (found == known.end()) {
         // The upgrade menu lists every key and reads its tier from the identifier.
-        Report(kWarriorsData, id, "not a warrior identifier (warrior_<type>_<tier>, lower case)");
+        doc.Report(warriorPath, "not a warrior identifier (warrior_<type>_<tier>, lower case)");
         continue;
       }
-      const Json* tier = Member(warrior, "Tier");
-      if (!tier || !tier->is_string() || tier->get_ref<const std::string&>() != ToString(found->second)) {
-        Report(kWarriorsData, JoinPath(id, "Tier"), fmt::format("should be \"{}\"", ToString(found->second)));
+      if (!doc.IsObject(warrior, warriorPath)) continue;
+      doc.KnownKeys(warrior, warriorPath, kWarriorKeys);
+      const std::string* tier = doc.Text(warrior, warriorPath, "Tier");
+      if (!warrior.contains("Tier") || (tier && *tier != ToString(found->second))) {
+        doc.Report(warriorPath.Member("Tier"), fmt::format("should be \"{}\"", ToString(found->second)));
       }
-      // The deck slot spawns again every SpawnTime; zero or less would spawn without end in one frame.
-      const auto spawnTime = RequireNumber(kWarriorsData, warrior, id, "SpawnTime");
-      if (spawnTime && *spawnTime <= 0) Report(kWarriorsData, JoinPath(id, "SpawnTime"), "not positive");
+      doc.Numbers(warrior, warriorPath, kWarriorNumbers);
+      if (const Json* stats = doc.Object(warrior, warriorPath, "Stats", false)) {
+        doc.KnownKeys(*stats, warriorPath.Member("Stats"), kWarriorStatKeys);
+        doc.Numbers(*stats, warriorPath.Member("Stats"), kWarriorStatNumbers);
+      }
+      // A deck slot spawns the warrior from its template; the upgrade menu shows its sprite.
+      CheckResourcePath(doc, warriorPath, kWarriorTemplateFolder + id, Kind::Template);
+      CheckResourcePath(doc, warriorPath, kWarriorSpriteFolder + id, Kind::Sprite);
     }
   }
 
-  void CheckDrops(const Json& drops) {
-    for (const char* table : {"item_count_chances", "item_tier_chances", "item_type_chances"}) {
-      const Json* weights = Member(drops, table);
-      if (!weights || !weights->is_object()) continue;  // missing weights read as 0, which the draw allows
-      for (const auto& [key, weight] : weights->items()) {
-        if (weight.is_number() && weight.get<double>() < 0) {
-          Report(kDropChanceData, JoinPath(table, key), "negative weight");
-        }
+  void CheckDrops(DocumentChecker& doc) {
+    const KeyPath root;
+    doc.KnownKeys(doc.Root(), root, kDropTables);
+    const std::array<std::span<const std::string_view>, 3> weightKeys{kCountWeightKeys, kTierWeightKeys,
+                                                                      kTypeWeightKeys};
+    for (std::size_t t = 0; t < kDropTables.size(); ++t) {
+      // A missing table reads as weights of 0, which the draw allows.
+      const Json* weights = doc.Object(doc.Root(), root, kDropTables[t], false);
+      if (!weights) continue;
+      const KeyPath tablePath = root.Member(kDropTables[t]);
+      doc.KnownKeys(*weights, tablePath, weightKeys[t]);
+      std::vector<NumberRule> rules;
+      for (const std::string_view key : weightKeys[t]) {
+        rules.push_back({key.data(), Read::Integer, 0, DataLimits::kMaxWeight});
       }
+      doc.Numbers(*weights, tablePath, rules);
     }
   }
 
-  void CheckCatalogue(const Json& catalogue) {
-    const Json* items = Member(catalogue, "items");
-    if (!items || !items->is_array()) {
-      Report(kItemsData, "items", "missing or not an array of records");
+  void CheckCatalogue(DocumentChecker& doc) {
+    const KeyPath root;
+    doc.KnownKeys(doc.Root(), root, kCatalogueRootKeys);
+    const auto items = doc.Root().find("items");
+    if (items == doc.Root().end() || !items->is_array()) {
+      doc.Report(root.Member("items"), "missing or not an array of records");
       return;
     }
     std::map<std::string, std::size_t> firstWithTextId;
-    std::map<long long, std::size_t> firstWithIntId;
+    std::map<int, std::size_t> firstWithIntId;
+    const KeyPath itemsPath = root.Member("items");
     for (std::size_t index = 0; index < items->size(); ++index) {
       const Json& record = (*items)[index];
-      const std::string path = fmt::format("items[{}]", index);
+      const KeyPath path = itemsPath.Element(index);
       if (!record.is_object()) {
-        Report(kItemsData, path, "not a record object");
+        doc.Report(path, fmt::format("not a record object (found {})", DocumentChecker::Describe(record)));
         continue;
       }
-      CheckCatalogueRecord(record, path);
-      if (const Json* textId = Member(record, "id_s"); textId && textId->is_string()) {
+      CheckCatalogueRecord(doc, record, path);
+      if (const auto textId = record.find("id_s"); textId != record.end() && textId->is_string()) {
         const auto [first, isNew] = firstWithTextId.emplace(textId->get<std::string>(), index);
-        if (!isNew) Report(kItemsData, path + "/id_s", fmt::format("duplicate of items[{}]", first->second));
+        if (!isNew) doc.Report(path.Member("id_s"), fmt::format("duplicate of items[{}]", first->second));
       }
       // An absent id_i is 0, so records without one collide too.
-      const Json* intId = Member(record, "id_i");
-      const long long intIdValue = intId && intId->is_number() ? intId->get<long long>() : 0;
+      const auto intId = record.find("id_i");
+      const int intIdValue = intId != record.end() ? engine::SaturatingInteger<int>(*intId) : 0;
       const auto [first, isNew] = firstWithIntId.emplace(intIdValue, index);
-      if (!isNew) Report(kItemsData, path + "/id_i", fmt::format("duplicate of items[{}]", first->second));
+      if (!isNew) doc.Report(path.Member("id_i"), fmt::format("duplicate of items[{}]", first->second));
     }
     for (const WarriorType type : AllValues<WarriorType>()) {
       for (const WarriorTier tier : AllValues<WarriorTier>()) {
         const std::string id = MakeWarriorId(tier, type);
         if (!firstWithTextId.contains(id)) {
-          Report(kItemsData, "items",
-                 fmt::format("no record with id_s \"{}\": rolls and merges need one", id));
+          doc.Report(itemsPath, fmt::format("no record with id_s \"{}\": rolls and merges need one", id));
         }
       }
     }
   }
 
-  void CheckCatalogueRecord(const Json& record, const std::string& path) {
-    const Json* shape = Member(record, "shape");
-    const auto parsedShape =
-        shape && shape->is_string() ? Parse<InventoryShapes>(shape->get<std::string>()) : std::nullopt;
-    if (!parsedShape) {
-      Report(kItemsData, path + "/shape", "names no shape (Rectangle, LShapeRight)");
-    } else if (*parsedShape == InventoryShapes::LShapeLeft) {
-      Report(kItemsData, path + "/shape", "LShapeLeft has no footprint yet; use Rectangle or LShapeRight");
+  void CheckCatalogueRecord(DocumentChecker& doc, const Json& record, const KeyPath& path) {
+    doc.KnownKeys(record, path, kRecordKeys);
+    for (const std::string_view key : kRecordTexts) doc.Text(record, path, key);
+    doc.Numbers(record, path, kRecordNumbers);
+    const auto textId = record.find("id_s");
+    if (textId != record.end() && textId->is_string() && _warriorsLoaded &&
+        !_warriorIds.contains(textId->get<std::string>())) {
+      doc.Report(path.Member("id_s"), fmt::format("\"{}\" names no warrior record in {}",
+                                                  textId->get<std::string>(), kWarriorsData));
     }
-    for (const char* key : {"width", "height"}) {
-      const Json* size = Member(record, key);  // absent means 1
-      if (size && (!size->is_number() || size->get<double>() < 1)) {
-        Report(kItemsData, JoinPath(path, key), "below 1 cell");
+    const auto shape = record.find("shape");
+    if (shape == record.end() || shape->is_string()) {
+      const auto parsedShape =
+          shape != record.end() ? Parse<InventoryShapes>(shape->get<std::string>()) : std::nullopt;
+      if (!parsedShape) {
+        doc.Report(path.Member("shape"), "names no shape (Rectangle, LShapeRight)");
+      } else if (*parsedShape == InventoryShapes::LShapeLeft) {
+        doc.Report(path.Member("shape"), "LShapeLeft has no footprint yet; use Rectangle or LShapeRight");
       }
     }
-    for (const char* key : {"prefabPath", "spritePath"}) {
-      const Json* resource = Member(record, key);
-      const std::string keyPath = JoinPath(path, key);
-      if (!resource || !resource->is_string() || resource->get_ref<const std::string&>().empty()) {
-        Report(kItemsData, keyPath, "missing");
-      } else if (std::string_view(key) == "prefabPath") {
-        CheckTemplatePath(kItemsData, keyPath, resource->get<std::string>());
-      } else if (!IsConfinedResourcePath(resource->get<std::string>())) {
-        Report(kItemsData, keyPath,
-               fmt::format("\"{}\" leads outside the assets folder", resource->get<std::string>()));
+    for (const auto& [key, kind] :
+         {std::pair{"prefabPath", Kind::Template}, std::pair{"spritePath", Kind::Sprite}}) {
+      const auto resource = record.find(key);
+      if (resource != record.end() && !resource->is_string()) continue;  // reported as not text
+      if (resource == record.end() || resource->get_ref<const std::string&>().empty()) {
+        doc.Report(path.Member(key), "missing");
+      } else {
+        CheckResourcePath(doc, path.Member(key), resource->get<std::string>(), kind);
       }
     }
   }
 
   const DataValidator::DocumentLoader& _loadDocument;
-  const DataValidator::TemplateExists& _templateExists;
+  const DataValidator::ResourceChecks& _resources;
+  std::set<std::string> _enemyIds;
+  std::set<std::string> _warriorIds;
+  bool _enemiesLoaded = false;
+  bool _warriorsLoaded = false;
   std::vector<DataProblem> _problems;
 };
+
+// The sprites the build draws from the committed sprite list, which the source assets hold in place of the
+// images themselves.
+std::set<std::string> ListedSprites() {
+  std::set<std::string> listed;
+  const std::optional<std::string> text = engine::Resources::LoadText(kSpriteList);
+  if (!text) return listed;
+  try {
+    const engine::JsonNode list = engine::JsonNode::Parse(*text);
+    for (const std::string& path : list["sprites"].Keys()) listed.insert(path);
+  } catch (const engine::JsonError&) {
+    // An unreadable list names no sprite; the image files still count.
+  }
+  return listed;
+}
 
 }  // namespace
 
 std::string DataProblem::Describe() const {
-  if (keyPath.empty()) return fmt::format("{}: {}", document, message);
-  return fmt::format("{}: {}: {}", document, keyPath, message);
+  std::string where = file.empty() ? document : file;
+  if (!file.empty() && line > 0) where = fmt::format("{}:{}:{}", file, line, column);
+  if (keyPath.empty()) return fmt::format("{}: {}", where, message);
+  return fmt::format("{}: {}: {}", where, keyPath, message);
 }
 
-DataValidator::DataValidator(DocumentLoader loadDocument, TemplateExists templateExists)
-    : _loadDocument(std::move(loadDocument)), _templateExists(std::move(templateExists)) {}
+DataValidator::DataValidator(DocumentLoader loadDocument) : _loadDocument(std::move(loadDocument)) {}
+
+DataValidator::DataValidator(DocumentLoader loadDocument, ResourceChecks resources)
+    : _loadDocument(std::move(loadDocument)), _resources(std::move(resources)) {}
+
+DataValidator DataValidator::ForAssets() {
+  const auto loadDocument = [](const std::string& path) -> std::optional<DataDocument> {
+    auto loaded = engine::Resources::LoadTextFile(path);
+    if (!loaded) return std::nullopt;
+    return DataDocument{std::move(loaded->text), loaded->file.string()};
+  };
+  ResourceChecks resources;
+  resources.templateExists = [](const std::string& path) {
+    return engine::Resources::LoadBytes(path, {".json"}).has_value();
+  };
+  resources.spriteExists = [listed = ListedSprites()](const std::string& path) {
+    return listed.contains(path) || engine::Resources::LoadBytes(path, {".png", ".svg"}).has_value();
+  };
+  resources.enemyTemplates = false;
+  return DataValidator(loadDocument, std::move(resources));
+}
 
 std::vector<DataProblem> DataValidator::Validate() const {
-  return ValidationRun(_loadDocument, _templateExists).Run();
+  return ValidationRun(_loadDocument, _resources).Run();
 }
