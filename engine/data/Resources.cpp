@@ -51,8 +51,9 @@ std::string Printable(std::string_view path) {
   return text;
 }
 
-// Why a resource path is refused before touching the disk, or nothing when it is acceptable.
-std::optional<std::string> RefusalOf(std::string_view path) {
+}  // namespace
+
+std::optional<std::string> Resources::RefusalOf(std::string_view path) {
   if (path.empty()) return "empty name";
   for (const char c : path) {
     if (!IsAllowedCharacter(c)) return fmt::format("character '{}' is not allowed", Printable({&c, 1}));
@@ -67,6 +68,8 @@ std::optional<std::string> RefusalOf(std::string_view path) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 class FileHandle {
  public:
@@ -177,7 +180,7 @@ struct LoadedFile {
 
 std::optional<LoadedFile> LoadFirstFile(std::string_view resourcePath,
                                         std::initializer_list<std::string_view> extensions) {
-  if (const auto refusal = RefusalOf(resourcePath)) {
+  if (const auto refusal = Resources::RefusalOf(resourcePath)) {
     WarnRefused(resourcePath, *refusal);
     return std::nullopt;
   }

@@ -59,6 +59,10 @@ class Resources {
   // font, reported once per path and size.
   static std::shared_ptr<Font> LoadFont(std::string_view resourcePath, int pointSize);
 
+  // Why a resource path would be refused before the disk is touched ("'..' segment", "absolute path"), or
+  // nothing when its form is acceptable; for checks of paths that data documents give.
+  static std::optional<std::string> RefusalOf(std::string_view resourcePath);
+
   // Confines by the opened file's real path alone, the check used where the kernel lacks openat2; for tests.
   static void UseRealPathCheckOnly(bool only);
 };

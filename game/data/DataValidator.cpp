@@ -140,18 +140,6 @@ constexpr std::array<NumberRule, 5> kRecordNumbers{{
     {"value", Read::Integer, kIntMin, kIntMax},
 }};
 
-// Resource paths built from data must stay inside the assets folder: no absolute path, no ".." segment.
-bool IsConfinedResourcePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find_first_of("/\\", start), path.size());
-    if (path.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 std::set<std::string> KeysOf(const DocumentChecker* checker) {
   std::set<std::string> keys;
   if (checker == nullptr) return keys;
@@ -232,10 +220,11 @@ class ValidationRun {
                       lookForTemplate ? Kind::Template : Kind::None);
   }
 
-  // Reports a path that leaves the assets folder, or (when looked for) names no resource of its kind.
+  // Reports a path the loader refuses, or (when looked for) one that names no resource of its kind.
   bool CheckResourcePath(DocumentChecker& doc, const KeyPath& path, const std::string& resource, Kind kind) {
-    if (!IsConfinedResourcePath(resource)) {
-      doc.Report(path, fmt::format("\"{}\" leads outside the assets folder", resource));
+    // The loader's own rule: paths from data stay inside the assets folder and keep to plain names.
+    if (const auto refusal = engine::Resources::RefusalOf(resource)) {
+      doc.Report(path, fmt::format("\"{}\" is refused as a resource path: {}", resource, *refusal));
       return false;
     }
     if (kind == Kind::Template && _resources.templateExists && !_resources.templateExists(resource)) {
