@@ -34,10 +34,16 @@ std::size_t Distance(std::string_view a, std::string_view b) {
 }
 
 std::string UnknownKeyMessage(std::string_view key, std::span<const std::string_view> known) {
-  const auto closest = std::min_element(
-      known.begin(), known.end(),
-      [&](std::string_view a, std::string_view b) { return Distance(key, a) < Distance(key, b); });
-  if (closest != known.end() && Distance(key, *closest) <= 2) {
+  constexpr std::size_t kLongestTypo = 64;  // beyond it a key is no misspelling, and comparing costs
+  const auto closest =
+      key.size() > kLongestTypo
+          ? known.end()
+          : std::min_element(known.begin(), known.end(), [&](std::string_view a, std::string_view b) {
+              return Distance(key, a) < Distance(key, b);
+            });
+  // A short key is too far from everything for a guess to mean anything ("6" is no misspelt "1").
+  const std::size_t distance = closest == known.end() ? key.size() : Distance(key, *closest);
+  if (closest != known.end() && distance <= 2 && 3 * distance <= key.size()) {
     return fmt::format("unknown key, never read; did you mean \"{}\"?", *closest);
   }
   if (known.size() <= 6) {
@@ -54,6 +60,19 @@ bool IsNumberFromOne(std::string_view digits) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A key as it can stand in a one-line report: control characters written as \xNN.
+std::string Printable(std::string_view key) {
+  std::string text;
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      text += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 std::string Bound(double value) {
   return fmt::format("{}", value);
 }
@@ -62,7 +81,7 @@ std::string Bound(double value) {
 
 KeyPath KeyPath::Member(std::string_view key) const {
   KeyPath member;
-  member._shown = _shown.empty() ? std::string(key) : fmt::format("{}/{}", _shown, key);
+  member._shown = _shown.empty() ? Printable(key) : fmt::format("{}/{}", _shown, Printable(key));
   member._pointer = fmt::format("{}/{}", _pointer, engine::JsonPositions::EscapeStep(key));
   return member;
 }

@@ -211,6 +211,13 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
       {"negative drop weight",
        edit("JSON/dropChanceData", [](Json& d) { d["item_tier_chances"]["rare"] = -1; }),
        {{"JSON/dropChanceData", "item_tier_chances/rare", "-1 is below 0"}}},
+      {"a short unknown key gets the keys read, not a guess",
+       edit("JSON/dropChanceData", [](Json& d) { d["item_count_chances"]["6"] = 1; }),
+       {{"JSON/dropChanceData", "item_count_chances/6",
+         R"(the keys read here are "1", "2", "3", "4", "5")"}}},
+      {"a control character in a key is shown escaped",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_bow_common"]["Spawn\nTime"] = 1; }),
+       {{"JSON/warriorsData", "warrior_bow_common/Spawn\\x0aTime", "did you mean \"SpawnTime\"?"}}},
       {"all weights zero is allowed",
        edit("JSON/dropChanceData",
             [](Json& d) {
