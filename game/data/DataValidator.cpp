@@ -21,7 +21,6 @@
 namespace {
 
 using engine::Json;
-using Read = NumberRule::Read;
 
 const std::string kGeneralData = "JSON/generalData";
 const std::string kEnemySpawnData = "JSON/enemySpawnData";
@@ -39,106 +38,93 @@ constexpr double kIntMin = INT_MIN;
 constexpr double kIntMax = INT_MAX;
 constexpr double kFloatMax = FLT_MAX;
 
-// --- What each document holds: the keys read, how each number is read and the range it must lie in ---
+// --- What each document holds: the keys read, how each is read and the range a number must lie in ---
 
-constexpr std::array<std::string_view, 1> kGeneralRootKeys{"Gameplay"};
-constexpr std::array<std::string_view, 5> kGameplayKeys{"RollFoodCost", "StartFood", "MaxDifficultyLevel",
-                                                        "SellWarriorForFood", "PlayerTowerStats"};
-constexpr std::array<NumberRule, 4> kGameplayNumbers{{
-    {"RollFoodCost", Read::Integer, 0, DataLimits::kMaxAmount, true},
-    {"StartFood", Read::Integer, 0, DataLimits::kMaxAmount, true},
-    {"MaxDifficultyLevel", Read::Integer, 1, DataLimits::kMaxDifficultyLevel, true},
-    {"SellWarriorForFood", Read::Integer, 0, DataLimits::kMaxAmount, true},
-}};
-constexpr std::array<std::string_view, 2> kTowerKeys{"maxHealth", "HealthUpgradeValue"};
-constexpr std::array<NumberRule, 2> kTowerNumbers{{
-    {"maxHealth", Read::Float, 0, DataLimits::kMaxStat, true, true},  // 0 would start the tower fallen
-    {"HealthUpgradeValue", Read::Integer, 0, DataLimits::kMaxStat, true},
-}};
+constexpr double kAmount = DataLimits::kMaxAmount;
+constexpr double kStat = DataLimits::kMaxStat;
+constexpr double kSeconds = DataLimits::kMaxSeconds;
+constexpr double kDistance = DataLimits::kMaxDistance;
+constexpr double kSpeed = DataLimits::kMaxSpeed;
 
-constexpr std::array<std::string_view, 1> kSpawnRootKeys{"Worlds"};
-constexpr std::array<std::string_view, 2> kWorldKeys{"Boss_Wave", "Waves"};
-constexpr std::array<std::string_view, 2> kBossWaveKeys{"BossType", "StartDelay"};
-constexpr std::array<NumberRule, 1> kBossWaveNumbers{
-    {{"StartDelay", Read::Float, 0, DataLimits::kMaxSeconds}}};
-constexpr std::array<std::string_view, 2> kWaveKeys{"StartDelay", "EnemiesToSpawn"};
-constexpr std::array<NumberRule, 1> kWaveNumbers{{{"StartDelay", Read::Float, 0, DataLimits::kMaxSeconds}}};
-constexpr std::array<std::string_view, 3> kGroupKeys{"SpawnDelay", "EnemyType", "EnemiesCount"};
-constexpr std::array<NumberRule, 2> kGroupNumbers{{
-    {"SpawnDelay", Read::Float, 0, DataLimits::kMaxSeconds},
-    {"EnemiesCount", Read::Integer, 0, DataLimits::kMaxEnemiesPerGroup},
-}};
+constexpr std::array kGeneralRoot{ObjectField("Gameplay").Required()};
+constexpr std::array kGameplay{
+    IntegerField("RollFoodCost", 0, kAmount).Required(),
+    IntegerField("StartFood", 0, kAmount).Required(),
+    IntegerField("MaxDifficultyLevel", 1, DataLimits::kMaxDifficultyLevel).Required(),
+    IntegerField("SellWarriorForFood", 0, kAmount).Required(),
+    ObjectField("PlayerTowerStats").Required(),
+};
+constexpr std::array kTower{
+    FloatField("maxHealth", 0, kStat).AboveMin().Required(),  // 0 would start the tower fallen
+    IntegerField("HealthUpgradeValue", 0, kStat).Required(),
+};
 
-constexpr std::array<std::string_view, 6> kEnemyKeys{"Stats",        "ProjectileSpeed", "FoodPerKill",
-                                                     "CoinsPerKill", "FoodPer_1_HP",    "CoinsPer_1_HP"};
-constexpr std::array<NumberRule, 5> kEnemyNumbers{{
-    {"ProjectileSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
-    {"FoodPerKill", Read::Integer, 0, DataLimits::kMaxAmount},
-    {"CoinsPerKill", Read::Integer, 0, DataLimits::kMaxAmount},
-    {"FoodPer_1_HP", Read::Float, 0, DataLimits::kMaxAmount},
-    {"CoinsPer_1_HP", Read::Float, 0, DataLimits::kMaxAmount},
-}};
-constexpr std::array<NumberRule, 6> kEnemyLevelNumbers{{
-    {"maxHealth", Read::Float, 0, DataLimits::kMaxStat},
-    {"attackDamage", Read::Float, 0, DataLimits::kMaxStat},
-    {"attackRange", Read::Float, 0, DataLimits::kMaxDistance},
-    {"attackCooldown", Read::Float, 0, DataLimits::kMaxSeconds},
-    {"moveSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
-    {"healPower", Read::Float, 0, DataLimits::kMaxStat},
-}};
-constexpr std::array<std::string_view, 6> kEnemyLevelKeys{"maxHealth",      "attackDamage", "attackRange",
-                                                          "attackCooldown", "moveSpeed",    "healPower"};
+constexpr std::array kSpawnRoot{ObjectField("Worlds").Required()};
+constexpr std::array kWorld{ObjectField("Boss_Wave").Required(), ObjectField("Waves").Required()};
+constexpr std::array kBossWave{TextField("BossType"), FloatField("StartDelay", 0, kSeconds)};
+constexpr std::array kWave{FloatField("StartDelay", 0, kSeconds), ObjectField("EnemiesToSpawn").Required()};
+constexpr std::array kGroup{
+    FloatField("SpawnDelay", 0, kSeconds),
+    TextField("EnemyType"),
+    IntegerField("EnemiesCount", 0, DataLimits::kMaxEnemiesPerGroup),
+};
 
-constexpr std::array<std::string_view, 8> kWarriorKeys{"Tier",
-                                                       "SpawnTime",
-                                                       "Stats",
-                                                       "UpgradeHealthStep",
-                                                       "UpgradeDamageStep",
-                                                       "UpgradeCostCoinsBase",
-                                                       "UpgradeCostCoinsStep",
-                                                       "ProjectileSpeed"};
-constexpr std::array<NumberRule, 6> kWarriorNumbers{{
+constexpr std::array kEnemy{
+    ObjectField("Stats").Required(),         FloatField("ProjectileSpeed", 0, kSpeed),
+    IntegerField("FoodPerKill", 0, kAmount), IntegerField("CoinsPerKill", 0, kAmount),
+    FloatField("FoodPer_1_HP", 0, kAmount),  FloatField("CoinsPer_1_HP", 0, kAmount),
+};
+constexpr std::array kEnemyLevel{
+    FloatField("maxHealth", 0, kStat),       FloatField("attackDamage", 0, kStat),
+    FloatField("attackRange", 0, kDistance), FloatField("attackCooldown", 0, kSeconds),
+    FloatField("moveSpeed", 0, kSpeed),      FloatField("healPower", 0, kStat),
+};
+
+constexpr std::array kWarrior{
+    TextField("Tier"),
     // The deck slot spawns again every SpawnTime; zero or less would spawn without end in one frame.
-    {"SpawnTime", Read::Float, 0, DataLimits::kMaxSeconds, true, true},
-    {"UpgradeHealthStep", Read::Integer, 0, DataLimits::kMaxAmount},
-    {"UpgradeDamageStep", Read::Integer, 0, DataLimits::kMaxAmount},
-    {"UpgradeCostCoinsBase", Read::Integer, 0, DataLimits::kMaxAmount},
-    {"UpgradeCostCoinsStep", Read::Integer, 0, DataLimits::kMaxAmount},
-    {"ProjectileSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
-}};
-constexpr std::array<std::string_view, 7> kWarriorStatKeys{
-    "maxHealth", "attackDamage", "healPower", "shieldPower", "attackRange", "attackCooldown", "moveSpeed"};
-constexpr std::array<NumberRule, 7> kWarriorStatNumbers{{
-    {"maxHealth", Read::Float, 0, DataLimits::kMaxStat},
-    {"attackDamage", Read::Float, 0, DataLimits::kMaxStat},
-    {"healPower", Read::Float, 0, DataLimits::kMaxStat},
-    {"shieldPower", Read::Float, 0, DataLimits::kMaxStat},
-    {"attackRange", Read::Float, 0, DataLimits::kMaxDistance},
-    {"attackCooldown", Read::Float, 0, DataLimits::kMaxSeconds},
-    {"moveSpeed", Read::Float, 0, DataLimits::kMaxSpeed},
-}};
+    FloatField("SpawnTime", 0, kSeconds).AboveMin().Required(),
+    ObjectField("Stats"),
+    IntegerField("UpgradeHealthStep", 0, kAmount),
+    IntegerField("UpgradeDamageStep", 0, kAmount),
+    IntegerField("UpgradeCostCoinsBase", 0, kAmount),
+    IntegerField("UpgradeCostCoinsStep", 0, kAmount),
+    FloatField("ProjectileSpeed", 0, kSpeed),
+};
+constexpr std::array kWarriorStats{
+    FloatField("maxHealth", 0, kStat),       FloatField("attackDamage", 0, kStat),
+    FloatField("healPower", 0, kStat),       FloatField("shieldPower", 0, kStat),
+    FloatField("attackRange", 0, kDistance), FloatField("attackCooldown", 0, kSeconds),
+    FloatField("moveSpeed", 0, kSpeed),
+};
 
-constexpr std::array<std::string_view, 3> kDropTables{"item_count_chances", "item_tier_chances",
-                                                      "item_type_chances"};
-constexpr std::array<std::string_view, 5> kCountWeightKeys{"1", "2", "3", "4", "5"};
-constexpr std::array<std::string_view, 3> kTierWeightKeys{"common", "rare", "epic"};
-constexpr std::array<std::string_view, 5> kTypeWeightKeys{"warrior_potion", "warrior_shield", "warrior_sword",
-                                                          "warrior_bow", "warrior_catapult"};
+// A missing table reads as weights of 0, which the draw allows.
+constexpr std::array kDropRoot{ObjectField("item_count_chances"), ObjectField("item_tier_chances"),
+                               ObjectField("item_type_chances")};
+constexpr FieldRule Weight(const char* key) {
+  return IntegerField(key, 0, DataLimits::kMaxWeight);
+}
+constexpr std::array kCountWeights{Weight("1"), Weight("2"), Weight("3"), Weight("4"), Weight("5")};
+constexpr std::array kTierWeights{Weight("common"), Weight("rare"), Weight("epic")};
+constexpr std::array kTypeWeights{Weight("warrior_potion"), Weight("warrior_shield"), Weight("warrior_sword"),
+                                  Weight("warrior_bow"), Weight("warrior_catapult")};
 
-constexpr std::array<std::string_view, 1> kCatalogueRootKeys{"items"};
-constexpr std::array<std::string_view, 12> kRecordKeys{"id_i",        "id_s",       "type",       "name",
-                                                       "weight",      "width",      "height",     "shape",
-                                                       "description", "prefabPath", "spritePath", "value"};
-constexpr std::array<std::string_view, 7> kRecordTexts{"id_s",        "type",       "name",      "shape",
-                                                       "description", "prefabPath", "spritePath"};
-constexpr std::array<NumberRule, 5> kRecordNumbers{{
-    {"id_i", Read::Integer, kIntMin, kIntMax},
-    {"weight", Read::Float, -kFloatMax, kFloatMax},
+constexpr std::array kCatalogueRoot{ArrayField("items").Required()};
+constexpr std::array kRecord{
+    IntegerField("id_i", kIntMin, kIntMax),
+    TextField("id_s"),
+    TextField("type"),
+    TextField("name"),
+    FloatField("weight", -kFloatMax, kFloatMax),
     // The grid lays out width x height cells; an item larger than any grid can never be placed.
-    {"width", Read::Integer, 1, DataLimits::kMaxItemSide},
-    {"height", Read::Integer, 1, DataLimits::kMaxItemSide},
-    {"value", Read::Integer, kIntMin, kIntMax},
-}};
+    IntegerField("width", 1, DataLimits::kMaxItemSide),
+    IntegerField("height", 1, DataLimits::kMaxItemSide),
+    TextField("shape"),
+    TextField("description"),
+    TextField("prefabPath"),
+    TextField("spritePath"),
+    IntegerField("value", kIntMin, kIntMax),
+};
 
 std::set<std::string> KeysOf(const DocumentChecker* checker) {
   std::set<std::string> keys;
@@ -202,22 +188,18 @@ class ValidationRun {
     }
   }
 
-  // The name of a template under `folder`: present, inside the assets folder, and there when templates are
-  // looked for.
-  void CheckTemplateName(DocumentChecker& doc, const Json& parent, const KeyPath& parentPath,
+  // The name of a template under `folder`: there, a name the loader takes, and a template when templates are
+  // looked for. A value that is not text is reported by the field check.
+  bool CheckTemplateName(DocumentChecker& doc, const Json& parent, const KeyPath& parentPath,
                          std::string_view key, const std::string& folder, bool lookForTemplate) {
     const KeyPath path = parentPath.Member(key);
-    const auto found = parent.find(key);
-    if (found != parent.end() && !found->is_string()) {
-      doc.Report(path, fmt::format("not text (found {})", DocumentChecker::Describe(*found)));
-      return;
-    }
-    if (found == parent.end() || found->get_ref<const std::string&>().empty()) {
+    if (parent.contains(key) && !parent.find(key)->is_string()) return false;
+    const std::string* name = DocumentChecker::TextMember(parent, key);
+    if (name == nullptr || name->empty()) {
       doc.Report(path, "names no template");
-      return;
+      return false;
     }
-    CheckResourcePath(doc, path, folder + found->get<std::string>(),
-                      lookForTemplate ? Kind::Template : Kind::None);
+    return CheckResourcePath(doc, path, folder + *name, lookForTemplate ? Kind::Template : Kind::None);
   }
 
   // Reports a path the loader refuses, or (when looked for) one that names no resource of its kind.
@@ -249,23 +231,20 @@ class ValidationRun {
 
   void CheckGeneral(DocumentChecker& doc) {
     const KeyPath root;
-    doc.KnownKeys(doc.Root(), root, kGeneralRootKeys);
-    const Json* gameplay = doc.Object(doc.Root(), root, "Gameplay", true);
+    doc.Fields(doc.Root(), root, kGeneralRoot);
+    const Json* gameplay = DocumentChecker::ObjectMember(doc.Root(), "Gameplay");
     if (!gameplay) return;
     const KeyPath gameplayPath = root.Member("Gameplay");
-    doc.KnownKeys(*gameplay, gameplayPath, kGameplayKeys);
-    doc.Numbers(*gameplay, gameplayPath, kGameplayNumbers);
-    const Json* tower = doc.Object(*gameplay, gameplayPath, "PlayerTowerStats", true);
-    if (!tower) return;
-    const KeyPath towerPath = gameplayPath.Member("PlayerTowerStats");
-    doc.KnownKeys(*tower, towerPath, kTowerKeys);
-    doc.Numbers(*tower, towerPath, kTowerNumbers);
+    doc.Fields(*gameplay, gameplayPath, kGameplay);
+    if (const Json* tower = DocumentChecker::ObjectMember(*gameplay, "PlayerTowerStats")) {
+      doc.Fields(*tower, gameplayPath.Member("PlayerTowerStats"), kTower);
+    }
   }
 
   void CheckSpawns(DocumentChecker& doc) {
     const KeyPath root;
-    doc.KnownKeys(doc.Root(), root, kSpawnRootKeys);
-    const Json* worlds = doc.Object(doc.Root(), root, "Worlds", true);
+    doc.Fields(doc.Root(), root, kSpawnRoot);
+    const Json* worlds = DocumentChecker::ObjectMember(doc.Root(), "Worlds");
     if (!worlds) return;
     const KeyPath worldsPath = root.Member("Worlds");
     // Every run plays the first world.
@@ -274,14 +253,13 @@ class ValidationRun {
     for (const auto& [worldKey, world] : worlds->items()) {
       const KeyPath worldPath = worldsPath.Member(worldKey);
       if (!doc.IsObject(world, worldPath)) continue;
-      doc.KnownKeys(world, worldPath, kWorldKeys);
-      if (const Json* bossWave = doc.Object(world, worldPath, "Boss_Wave", true)) {
+      doc.Fields(world, worldPath, kWorld);
+      if (const Json* bossWave = DocumentChecker::ObjectMember(world, "Boss_Wave")) {
         const KeyPath bossPath = worldPath.Member("Boss_Wave");
-        doc.KnownKeys(*bossWave, bossPath, kBossWaveKeys);
+        doc.Fields(*bossWave, bossPath, kBossWave);
         CheckEnemyName(doc, *bossWave, bossPath, "BossType");
-        doc.Numbers(*bossWave, bossPath, kBossWaveNumbers);
       }
-      const Json* waves = doc.Object(world, worldPath, "Waves", true);
+      const Json* waves = DocumentChecker::ObjectMember(world, "Waves");
       if (!waves) continue;
       const KeyPath wavesPath = worldPath.Member("Waves");
       doc.NumberedInSequence(*waves, wavesPath, "Wave_");
@@ -291,28 +269,27 @@ class ValidationRun {
 
   void CheckWave(DocumentChecker& doc, const Json& wave, const KeyPath& wavePath) {
     if (!doc.IsObject(wave, wavePath)) return;
-    doc.KnownKeys(wave, wavePath, kWaveKeys);
-    doc.Numbers(wave, wavePath, kWaveNumbers);
-    const Json* groups = doc.Object(wave, wavePath, "EnemiesToSpawn", true);
+    doc.Fields(wave, wavePath, kWave);
+    const Json* groups = DocumentChecker::ObjectMember(wave, "EnemiesToSpawn");
     if (!groups) return;
     const KeyPath groupsPath = wavePath.Member("EnemiesToSpawn");
     doc.NumberedInSequence(*groups, groupsPath, "Spawn_");
     for (const auto& [groupKey, group] : groups->items()) {
       const KeyPath groupPath = groupsPath.Member(groupKey);
       if (!doc.IsObject(group, groupPath)) continue;
-      doc.KnownKeys(group, groupPath, kGroupKeys);
+      doc.Fields(group, groupPath, kGroup);
       CheckEnemyName(doc, group, groupPath, "EnemyType");
-      doc.Numbers(group, groupPath, kGroupNumbers);
     }
   }
 
   // An enemy template name: by convention also the enemy's identifier, so it must name an enemy record.
   void CheckEnemyName(DocumentChecker& doc, const Json& parent, const KeyPath& parentPath,
                       std::string_view key) {
-    const std::size_t before = _problems.size();
-    CheckTemplateName(doc, parent, parentPath, key, kEnemyTemplateFolder, _resources.enemyTemplates);
-    if (_problems.size() != before || !_enemiesLoaded) return;
-    const std::string& name = parent.find(key)->get_ref<const std::string&>();
+    if (!CheckTemplateName(doc, parent, parentPath, key, kEnemyTemplateFolder, _resources.enemyTemplates) ||
+        !_enemiesLoaded) {
+      return;
+    }
+    const std::string& name = *DocumentChecker::TextMember(parent, key);
     if (!_enemyIds.contains(name)) {
       doc.Report(parentPath.Member(key),
                  fmt::format("\"{}\" names no enemy record in {}", name, kEnemiesData));
@@ -327,9 +304,8 @@ class ValidationRun {
       if (!UnitTypeFromId(id))
         doc.Report(enemyPath, "the identifier's second \"_\" piece names no warrior type");
       if (!doc.IsObject(enemy, enemyPath)) continue;
-      doc.KnownKeys(enemy, enemyPath, kEnemyKeys);
-      doc.Numbers(enemy, enemyPath, kEnemyNumbers);
-      const Json* stats = doc.Object(enemy, enemyPath, "Stats", true);
+      doc.Fields(enemy, enemyPath, kEnemy);
+      const Json* stats = DocumentChecker::ObjectMember(enemy, "Stats");
       if (!stats) continue;
       const KeyPath statsPath = enemyPath.Member("Stats");
       doc.NumberedKeys(*stats, statsPath, "Difficulty_");
@@ -343,9 +319,7 @@ class ValidationRun {
       }
       for (const auto& [levelKey, level] : stats->items()) {
         const KeyPath levelPath = statsPath.Member(levelKey);
-        if (!doc.IsObject(level, levelPath)) continue;
-        doc.KnownKeys(level, levelPath, kEnemyLevelKeys);
-        doc.Numbers(level, levelPath, kEnemyLevelNumbers);
+        if (doc.IsObject(level, levelPath)) doc.Fields(level, levelPath, kEnemyLevel);
       }
     }
   }
@@ -368,15 +342,14 @@ class ValidationRun {
         continue;
       }
       if (!doc.IsObject(warrior, warriorPath)) continue;
-      doc.KnownKeys(warrior, warriorPath, kWarriorKeys);
-      const std::string* tier = doc.Text(warrior, warriorPath, "Tier");
-      if (!warrior.contains("Tier") || (tier && *tier != ToString(found->second))) {
+      doc.Fields(warrior, warriorPath, kWarrior);
+      const std::string* tier = DocumentChecker::TextMember(warrior, "Tier");
+      const bool tierIsText = tier != nullptr || !warrior.contains("Tier");  // other values reported above
+      if (tierIsText && (tier == nullptr || *tier != ToString(found->second))) {
         doc.Report(warriorPath.Member("Tier"), fmt::format("should be \"{}\"", ToString(found->second)));
       }
-      doc.Numbers(warrior, warriorPath, kWarriorNumbers);
-      if (const Json* stats = doc.Object(warrior, warriorPath, "Stats", false)) {
-        doc.KnownKeys(*stats, warriorPath.Member("Stats"), kWarriorStatKeys);
-        doc.Numbers(*stats, warriorPath.Member("Stats"), kWarriorStatNumbers);
+      if (const Json* stats = DocumentChecker::ObjectMember(warrior, "Stats")) {
+        doc.Fields(*stats, warriorPath.Member("Stats"), kWarriorStats);
       }
       // A deck slot spawns the warrior from its template; the upgrade menu shows its sprite.
       CheckResourcePath(doc, warriorPath, kWarriorTemplateFolder + id, Kind::Template);
@@ -386,31 +359,21 @@ class ValidationRun {
 
   void CheckDrops(DocumentChecker& doc) {
     const KeyPath root;
-    doc.KnownKeys(doc.Root(), root, kDropTables);
-    const std::array<std::span<const std::string_view>, 3> weightKeys{kCountWeightKeys, kTierWeightKeys,
-                                                                      kTypeWeightKeys};
-    for (std::size_t t = 0; t < kDropTables.size(); ++t) {
-      // A missing table reads as weights of 0, which the draw allows.
-      const Json* weights = doc.Object(doc.Root(), root, kDropTables[t], false);
-      if (!weights) continue;
-      const KeyPath tablePath = root.Member(kDropTables[t]);
-      doc.KnownKeys(*weights, tablePath, weightKeys[t]);
-      std::vector<NumberRule> rules;
-      for (const std::string_view key : weightKeys[t]) {
-        rules.push_back({key.data(), Read::Integer, 0, DataLimits::kMaxWeight});
+    doc.Fields(doc.Root(), root, kDropRoot);
+    const std::array<std::span<const FieldRule>, kDropRoot.size()> weights{kCountWeights, kTierWeights,
+                                                                           kTypeWeights};
+    for (std::size_t t = 0; t < kDropRoot.size(); ++t) {
+      if (const Json* table = DocumentChecker::ObjectMember(doc.Root(), kDropRoot[t].key)) {
+        doc.Fields(*table, root.Member(kDropRoot[t].key), weights[t]);
       }
-      doc.Numbers(*weights, tablePath, rules);
     }
   }
 
   void CheckCatalogue(DocumentChecker& doc) {
     const KeyPath root;
-    doc.KnownKeys(doc.Root(), root, kCatalogueRootKeys);
+    doc.Fields(doc.Root(), root, kCatalogueRoot);
     const auto items = doc.Root().find("items");
-    if (items == doc.Root().end() || !items->is_array()) {
-      doc.Report(root.Member("items"), "missing or not an array of records");
-      return;
-    }
+    if (items == doc.Root().end() || !items->is_array()) return;
     std::map<std::string, std::size_t> firstWithTextId;
     std::map<int, std::size_t> firstWithIntId;
     const KeyPath itemsPath = root.Member("items");
@@ -442,20 +405,17 @@ class ValidationRun {
     }
   }
 
+  // Values of the wrong type are reported by the field check and skipped here.
   void CheckCatalogueRecord(DocumentChecker& doc, const Json& record, const KeyPath& path) {
-    doc.KnownKeys(record, path, kRecordKeys);
-    for (const std::string_view key : kRecordTexts) doc.Text(record, path, key);
-    doc.Numbers(record, path, kRecordNumbers);
-    const auto textId = record.find("id_s");
-    if (textId != record.end() && textId->is_string() && _warriorsLoaded &&
-        !_warriorIds.contains(textId->get<std::string>())) {
-      doc.Report(path.Member("id_s"), fmt::format("\"{}\" names no warrior record in {}",
-                                                  textId->get<std::string>(), kWarriorsData));
+    doc.Fields(record, path, kRecord);
+    const std::string* textId = DocumentChecker::TextMember(record, "id_s");
+    if (textId && _warriorsLoaded && !_warriorIds.contains(*textId)) {
+      doc.Report(path.Member("id_s"),
+                 fmt::format("\"{}\" names no warrior record in {}", *textId, kWarriorsData));
     }
-    const auto shape = record.find("shape");
-    if (shape == record.end() || shape->is_string()) {
-      const auto parsedShape =
-          shape != record.end() ? Parse<InventoryShapes>(shape->get<std::string>()) : std::nullopt;
+    const std::string* shape = DocumentChecker::TextMember(record, "shape");
+    if (shape || !record.contains("shape")) {
+      const auto parsedShape = shape ? Parse<InventoryShapes>(*shape) : std::nullopt;
       if (!parsedShape) {
         doc.Report(path.Member("shape"), "names no shape (Rectangle, LShapeRight)");
       } else if (*parsedShape == InventoryShapes::LShapeLeft) {
@@ -464,12 +424,12 @@ class ValidationRun {
     }
     for (const auto& [key, kind] :
          {std::pair{"prefabPath", Kind::Template}, std::pair{"spritePath", Kind::Sprite}}) {
-      const auto resource = record.find(key);
-      if (resource != record.end() && !resource->is_string()) continue;  // reported as not text
-      if (resource == record.end() || resource->get_ref<const std::string&>().empty()) {
+      const std::string* resource = DocumentChecker::TextMember(record, key);
+      if (!resource && record.contains(key)) continue;
+      if (!resource || resource->empty()) {
         doc.Report(path.Member(key), "missing");
       } else {
-        CheckResourcePath(doc, path.Member(key), resource->get<std::string>(), kind);
+        CheckResourcePath(doc, path.Member(key), *resource, kind);
       }
     }
   }

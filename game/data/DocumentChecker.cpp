@@ -73,6 +73,10 @@ std::string Printable(std::string_view key) {
   return text;
 }
 
+bool IsNumber(const FieldRule& rule) {
+  return rule.kind == FieldRule::Kind::Integer || rule.kind == FieldRule::Kind::Float;
+}
+
 std::string Bound(double value) {
   return fmt::format("{}", value);
 }
@@ -136,58 +140,66 @@ bool DocumentChecker::IsObject(const Json& value, const KeyPath& path) {
   return false;
 }
 
-const Json* DocumentChecker::Object(const Json& parent, const KeyPath& parentPath, std::string_view key,
-                                    bool required) {
-  const KeyPath path = parentPath.Member(key);
-  const auto found = parent.find(key);
-  if (found == parent.end()) {
-    if (required) Report(path, "missing");
-    return nullptr;
-  }
-  return IsObject(*found, path) ? &*found : nullptr;
+const Json* DocumentChecker::ObjectMember(const Json& object, std::string_view key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_object() ? &*found : nullptr;
 }
 
-const std::string* DocumentChecker::Text(const Json& parent, const KeyPath& parentPath,
-                                         std::string_view key) {
-  const auto found = parent.find(key);
-  if (found == parent.end()) return nullptr;
-  if (!found->is_string()) {
-    Report(parentPath.Member(key), fmt::format("not text (found {})", Describe(*found)));
-    return nullptr;
-  }
-  return &found->get_ref<const std::string&>();
+const std::string* DocumentChecker::TextMember(const Json& object, std::string_view key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? &found->get_ref<const std::string&>() : nullptr;
 }
 
-void DocumentChecker::Numbers(const Json& object, const KeyPath& path, std::span<const NumberRule> rules) {
-  for (const NumberRule& rule : rules) {
-    const KeyPath valuePath = path.Member(rule.key);
-    const auto found = object.find(rule.key);
-    if (found == object.end()) {
-      if (rule.required) Report(valuePath, "missing; it reads as 0");
-      continue;
-    }
-    if (!found->is_number()) {
-      Report(valuePath, fmt::format("not a number (found {})", Describe(*found)));
-      continue;
-    }
-    const double exact = found->get<double>();
-    const double read = rule.read == NumberRule::Read::Integer ? std::trunc(exact) : exact;
-    if (rule.minExclusive && read <= rule.min) {
-      Report(valuePath, fmt::format("out of range: {} is not above {}", found->dump(), Bound(rule.min)));
-    } else if (read < rule.min) {
-      Report(valuePath, fmt::format("out of range: {} is below {}", found->dump(), Bound(rule.min)));
-    } else if (read > rule.max) {
-      Report(valuePath, fmt::format("out of range: {} is above {}", found->dump(), Bound(rule.max)));
-    }
-  }
-}
-
-void DocumentChecker::KnownKeys(const Json& object, const KeyPath& path,
-                                std::span<const std::string_view> known) {
+void DocumentChecker::Fields(const Json& object, const KeyPath& path, std::span<const FieldRule> rules) {
+  std::vector<std::string_view> known;
+  known.reserve(rules.size());
+  for (const FieldRule& rule : rules) known.emplace_back(rule.key);
   for (const auto& [key, value] : object.items()) {
     if (std::find(known.begin(), known.end(), key) == known.end()) {
       Report(path.Member(key), UnknownKeyMessage(key, known));
     }
+  }
+  for (const FieldRule& rule : rules) {
+    const auto found = object.find(rule.key);
+    if (found == object.end()) {
+      if (rule.required) Report(path.Member(rule.key), IsNumber(rule) ? "missing; it reads as 0" : "missing");
+    } else {
+      CheckField(rule, *found, path.Member(rule.key));
+    }
+  }
+}
+
+void DocumentChecker::CheckField(const FieldRule& rule, const Json& value, const KeyPath& path) {
+  using Kind = FieldRule::Kind;
+  const auto mismatch = [&](const char* expected) {
+    Report(path, fmt::format("not {} (found {})", expected, Describe(value)));
+  };
+  switch (rule.kind) {
+    case Kind::Text:
+      if (!value.is_string()) mismatch("text");
+      return;
+    case Kind::Object:
+      if (!value.is_object()) mismatch("an object");
+      return;
+    case Kind::Array:
+      if (!value.is_array()) mismatch("an array");
+      return;
+    case Kind::Integer:
+    case Kind::Float:
+      break;
+  }
+  if (!value.is_number()) {
+    mismatch("a number");
+    return;
+  }
+  const double exact = value.get<double>();
+  const double read = rule.kind == Kind::Integer ? std::trunc(exact) : exact;
+  if (rule.aboveMin && read <= rule.min) {
+    Report(path, fmt::format("out of range: {} is not above {}", value.dump(), Bound(rule.min)));
+  } else if (read < rule.min) {
+    Report(path, fmt::format("out of range: {} is below {}", value.dump(), Bound(rule.min)));
+  } else if (read > rule.max) {
+    Report(path, fmt::format("out of range: {} is above {}", value.dump(), Bound(rule.max)));
   }
 }
 

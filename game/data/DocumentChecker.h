@@ -26,40 +26,63 @@ class KeyPath {
   std::string _pointer;
 };
 
-// How the game reads a number, and the range it must lie in. An integer is compared as the game reads it,
-// cut toward zero.
-struct NumberRule {
-  enum class Read { Integer, Float };
+// One member of an object whose keys are fixed: how the game reads it, whether it must be there and, for a
+// number, the range it must lie in (an integer is compared as the game reads it, cut toward zero).
+//   constexpr std::array kTower{FloatField("maxHealth", 0, 1e9).AboveMin().Required(), ...};
+struct FieldRule {
+  enum class Kind { Integer, Float, Text, Object, Array };
   const char* key;
-  Read read;
-  double min;
-  double max;
-  bool required = false;      // missing reads as 0, which the game cannot play with
-  bool minExclusive = false;  // the value must lie above `min`
+  Kind kind;
+  double min = 0;
+  double max = 0;
+  bool required = false;  // missing, it reads as 0 or empty, which the game cannot play with
+  bool aboveMin = false;  // the value must lie above `min`, not on it
+
+  constexpr FieldRule Required() const {
+    FieldRule rule = *this;
+    rule.required = true;
+    return rule;
+  }
+  constexpr FieldRule AboveMin() const {
+    FieldRule rule = *this;
+    rule.aboveMin = true;
+    return rule;
+  }
 };
+
+constexpr FieldRule IntegerField(const char* key, double min, double max) {
+  return {key, FieldRule::Kind::Integer, min, max};
+}
+constexpr FieldRule FloatField(const char* key, double min, double max) {
+  return {key, FieldRule::Kind::Float, min, max};
+}
+constexpr FieldRule TextField(const char* key) {
+  return {key, FieldRule::Kind::Text};
+}
+constexpr FieldRule ObjectField(const char* key) {
+  return {key, FieldRule::Kind::Object};
+}
+constexpr FieldRule ArrayField(const char* key) {
+  return {key, FieldRule::Kind::Array};
+}
 
 class DocumentChecker {
  public:
   DocumentChecker(std::string document, DataDocument source, engine::Json root,
                   std::vector<DataProblem>& problems);
 
-  const std::string& Document() const { return _document; }
   const engine::Json& Root() const { return _root; }
 
   void Report(const KeyPath& path, std::string message);
 
-  // The member as an object; null (after reporting a present member of another type, or a missing one
-  // when required) otherwise.
-  const engine::Json* Object(const engine::Json& parent, const KeyPath& parentPath, std::string_view key,
-                             bool required);
-  // Reports a present value that is not an object; true when it is one.
+  // Checks an object whose keys are fixed: every member is one of `rules`, of its kind and inside its range,
+  // and every required one is there.
+  void Fields(const engine::Json& object, const KeyPath& path, std::span<const FieldRule> rules);
+  // Reports a value that is not an object; true when it is one.
   bool IsObject(const engine::Json& value, const KeyPath& path);
-  // The member as text; null (after reporting a present member of another type) otherwise.
-  const std::string* Text(const engine::Json& parent, const KeyPath& parentPath, std::string_view key);
-  // Checks each rule's member of `object`: present when required, a number, inside its range.
-  void Numbers(const engine::Json& object, const KeyPath& path, std::span<const NumberRule> rules);
-  // Reports every member of `object` whose key is not one of `known`.
-  void KnownKeys(const engine::Json& object, const KeyPath& path, std::span<const std::string_view> known);
+  // The member when it is there and of that kind, else null; reports nothing (Fields does).
+  static const engine::Json* ObjectMember(const engine::Json& object, std::string_view key);
+  static const std::string* TextMember(const engine::Json& object, std::string_view key);
   // Reports every member whose key is not `prefix` followed by a number from 1 without leading zeros
   // ("Difficulty_3"); nothing else is ever looked up.
   void NumberedKeys(const engine::Json& object, const KeyPath& path, std::string_view prefix);
@@ -71,6 +94,8 @@ class DocumentChecker {
   static std::string Describe(const engine::Json& value);
 
  private:
+  void CheckField(const FieldRule& rule, const engine::Json& value, const KeyPath& path);
+
   std::string _document;
   DataDocument _source;
   engine::Json _root;
