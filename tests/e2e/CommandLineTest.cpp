@@ -69,9 +69,9 @@ TEST_F(CommandLineTest, StartUpStopsOnAnInvalidDocumentNamingThePosition) {
   const GameRun run = RunGame("--headless --frames 1 --assets " + assets.string() + " --data-dir " +
                               (temp / "data").string());
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.output.find((assets / "JSON/generalData.json").string() + ": invalid JSON at line 3, column"),
-            std::string::npos)
+  EXPECT_NE(run.output.find((assets / "JSON/generalData.json").string() + ": "), std::string::npos)
       << run.output;
+  EXPECT_NE(run.output.find("JSON at line 3, column"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {

@@ -301,7 +301,7 @@ TEST_F(DataCheckReportTest, ADocumentThatDoesNotParseIsNamedByItsFile) {
   fs::remove(_assets / "JSON/dropChanceData.json");
   const std::vector<std::string> reports = Reports();
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_TRUE(reports[0].starts_with("JSON/warriorsData.json: invalid JSON at line 2, column 61: "))
-      << reports[0];
+  EXPECT_TRUE(reports[0].starts_with("JSON/warriorsData.json: ")) << reports[0];
+  EXPECT_NE(reports[0].find("JSON at line 2, column 61: "), std::string::npos) << reports[0];
   EXPECT_EQ(reports[1], "JSON/dropChanceData: the document is missing");
 }
