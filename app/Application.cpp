@@ -65,16 +65,10 @@ class TeeAnalytics : public AnalyticsService {
   RecordingAnalytics _record;
 };
 
-// The unit and item templates that the documents name are not shipped yet, so the check of template
-// paths stays off until they are (DataValidator's second argument switches it on).
-DataValidator MakeValidator() {
-  return DataValidator([](const std::string& path) { return Resources::LoadText(path); });
-}
-
 // Start-up stops on a document that is missing or unreadable; other problems are reported and play goes on.
 bool CheckDataAtStartUp() {
   bool fatal = false;
-  for (const DataProblem& problem : MakeValidator().Validate()) {
+  for (const DataProblem& problem : DataValidator::ForAssets().Validate()) {
     if (problem.keyPath.empty()) {
       Log::Error("{}", problem.Describe());
       fatal = true;
@@ -88,7 +82,7 @@ bool CheckDataAtStartUp() {
 }  // namespace
 
 int ValidateData() {
-  const std::vector<DataProblem> problems = MakeValidator().Validate();
+  const std::vector<DataProblem> problems = DataValidator::ForAssets().Validate();
   for (const DataProblem& problem : problems) std::printf("%s\n", problem.Describe().c_str());
   return problems.empty() ? 0 : 1;
 }

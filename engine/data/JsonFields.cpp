@@ -25,6 +25,10 @@ JsonFields::JsonFields(const Json& source) : _source(source) {
   if (!source.is_object() && !source.is_null()) throw Mismatch("an object", source);
 }
 
+JsonFields::JsonFields(const Json& source, std::vector<JsonFieldError>& skipped) : JsonFields(source) {
+  _skipped = &skipped;
+}
+
 JsonFieldError JsonFields::Mismatch(std::string_view expected, const Json& found) {
   return JsonFieldError("", fmt::format("expected {}, found {}", expected, found.type_name()));
 }

@@ -8,10 +8,11 @@
 //   void to_json(Json& j, const Item& item) { JsonFieldWriter f(j); DeclareFields(f, item); }
 //
 // Reading: an absent key, or a null value, keeps the field's initial value; unknown keys are ignored; a value
-// of the wrong JSON type raises JsonError naming the key path ("slots[2].width"). Numbers read into integers
-// are cut toward zero and saturated like JsonNode::AsInt. Supported fields: bool, integers, float, double,
-// std::string, enums (stored as their integer value), nested records with their own from_json, and
-// std::vector of any of these.
+// of the wrong JSON type raises JsonError naming the key path ("slots[2].width"), or, when the reader was
+// given a list of skipped fields, keeps the field's initial value and is added to that list. Numbers read
+// into integers are cut toward zero and saturated like JsonNode::AsInt. Supported fields: bool, integers,
+// float, double, std::string, enums (stored as their integer value), nested records with their own from_json,
+// and std::vector of any of these.
 #include "engine/data/JsonNode.h"
 #include "engine/data/JsonNumber.h"
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,9 @@ class JsonFields {
  public:
   // Reads from an object; null reads as an empty object (every field keeps its value).
   explicit JsonFields(const Json& source);
+  // Reads leniently: a field that cannot be read keeps its initial value and its error goes to `skipped`.
+  // For documents where one mistyped field must not cost the whole record (the item catalogue).
+  JsonFields(const Json& source, std::vector<JsonFieldError>& skipped);
 
   template <typename T>
   JsonFields& operator()(std::string_view key, T& field) {
@@ -49,9 +54,17 @@ class JsonFields {
     const auto found = _source.find(key);
     if (found == _source.end()) return *this;
     try {
-      Read(*found, field);
+      if (_skipped == nullptr) {
+        Read(*found, field);
+      } else {
+        // Read into a copy, so that a vector failing half-way leaves the field as it was.
+        T value = field;
+        Read(*found, value);
+        field = std::move(value);
+      }
     } catch (const JsonFieldError& error) {
-      throw error.Within(key);
+      if (_skipped == nullptr) throw error.Within(key);
+      _skipped->push_back(error.Within(key));
     }
     return *this;
   }
@@ -120,6 +133,7 @@ class JsonFields {
   }
 
   const Json& _source;
+  std::vector<JsonFieldError>* _skipped = nullptr;
 };
 
 class JsonFieldWriter {

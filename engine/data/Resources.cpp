@@ -51,8 +51,9 @@ std::string Printable(std::string_view path) {
   return text;
 }
 
-// Why a resource path is refused before touching the disk, or nothing when it is acceptable.
-std::optional<std::string> RefusalOf(std::string_view path) {
+}  // namespace
+
+std::optional<std::string> Resources::RefusalOf(std::string_view path) {
   if (path.empty()) return "empty name";
   for (const char c : path) {
     if (!IsAllowedCharacter(c)) return fmt::format("character '{}' is not allowed", Printable({&c, 1}));
@@ -67,6 +68,8 @@ std::optional<std::string> RefusalOf(std::string_view path) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 class FileHandle {
  public:
@@ -168,34 +171,59 @@ void Resources::UseRealPathCheckOnly(bool only) {
   RealPathCheckOnly() = only;
 }
 
-std::optional<std::vector<unsigned char>> Resources::LoadBytes(
-    std::string_view resourcePath, std::initializer_list<std::string_view> extensions) {
-  if (const auto refusal = RefusalOf(resourcePath)) {
+namespace {
+
+struct LoadedFile {
+  std::vector<unsigned char> bytes;
+  std::string relative;  // the file's name under the root, extension included
+};
+
+std::optional<LoadedFile> LoadFirstFile(std::string_view resourcePath,
+                                        std::initializer_list<std::string_view> extensions) {
+  if (const auto refusal = Resources::RefusalOf(resourcePath)) {
     WarnRefused(resourcePath, *refusal);
     return std::nullopt;
   }
-  const FileHandle root(::open(Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const FileHandle root(::open(Resources::Root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   std::error_code error;
-  const fs::path realRoot = fs::canonical(Root(), error);
+  const fs::path realRoot = fs::canonical(Resources::Root(), error);
   if (!root.IsOpen() || error) return std::nullopt;
 
   for (const std::string_view extension : extensions) {
-    const std::string relative = std::string(resourcePath) + std::string(extension);
+    std::string relative = std::string(resourcePath) + std::string(extension);
     OpenResult opened = OpenBeneath(root.Get(), realRoot.string(), relative);
     if (opened.outcome == Outcome::Outside) {
       WarnRefused(resourcePath, "it leads outside the assets folder");
       return std::nullopt;
     }
-    if (opened.outcome == Outcome::Opened && IsRegularFile(opened.file.Get()))
-      return ReadAll(opened.file.Get());
+    if (opened.outcome == Outcome::Opened && IsRegularFile(opened.file.Get())) {
+      auto bytes = ReadAll(opened.file.Get());
+      if (!bytes) return std::nullopt;
+      return LoadedFile{std::move(*bytes), std::move(relative)};
+    }
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::vector<unsigned char>> Resources::LoadBytes(
+    std::string_view resourcePath, std::initializer_list<std::string_view> extensions) {
+  auto loaded = LoadFirstFile(resourcePath, extensions);
+  if (!loaded) return std::nullopt;
+  return std::move(loaded->bytes);
+}
+
+std::optional<Resources::TextFile> Resources::LoadTextFile(std::string_view resourcePath) {
+  auto loaded = LoadFirstFile(resourcePath, {".json", ".txt", ""});
+  if (!loaded) return std::nullopt;
+  return TextFile{std::string(loaded->bytes.begin(), loaded->bytes.end()), Root() / loaded->relative};
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) {
-  const auto bytes = LoadBytes(resourcePath, {".json", ".txt", ""});
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  auto loaded = LoadTextFile(resourcePath);
+  if (!loaded) return std::nullopt;
+  return std::move(loaded->text);
 }
 
 }  // namespace engine

@@ -27,6 +27,12 @@ class Resources {
 
   // Text of "<root>/<path>.json", else "<root>/<path>.txt", else "<root>/<path>" as named.
   static std::optional<std::string> LoadText(std::string_view resourcePath);
+  // The same, with the file it was read from, for messages that name the file.
+  struct TextFile {
+    std::string text;
+    std::filesystem::path file;  // "<root>/<path>.json" or whichever was found
+  };
+  static std::optional<TextFile> LoadTextFile(std::string_view resourcePath);
   // Bytes of the first regular file "<root>/<path><extension>" that exists, trying the extensions in order
   // ("" tries the name as is). Loaders of other resource kinds read through this, so they share the
   // confinement.
@@ -52,6 +58,10 @@ class Resources {
   // A font file ("<path>.ttf", ".ttc" or ".otf") at `pointSize` (pixels). Null when it is missing or not a
   // font, reported once per path and size.
   static std::shared_ptr<Font> LoadFont(std::string_view resourcePath, int pointSize);
+
+  // Why a resource path would be refused before the disk is touched ("'..' segment", "absolute path"), or
+  // nothing when its form is acceptable; for checks of paths that data documents give.
+  static std::optional<std::string> RefusalOf(std::string_view resourcePath);
 
   // Confines by the opened file's real path alone, the check used where the kernel lacks openat2; for tests.
   static void UseRealPathCheckOnly(bool only);

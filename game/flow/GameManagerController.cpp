@@ -19,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/DataLimits.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
@@ -172,7 +173,8 @@ void GameManagerController::TakeCoins(int64_t coinsAmount) {
 // --- The roll ---
 
 int GameManagerController::RollFoodPrice() const {
-  return generalData["Gameplay"]["RollFoodCost"].AsInt();
+  // A negative price would pay out food and, at the far end, overflow the counter when charged.
+  return std::clamp(generalData["Gameplay"]["RollFoodCost"].AsInt(), 0, DataLimits::kMaxAmount);
 }
 
 void GameManagerController::OnRollClicked() {

@@ -62,7 +62,7 @@ class GameManagerController : public engine::Component {
   void TakeCoins(int64_t coinsAmount);
 
   // --- The roll ---
-  // The general document's "Gameplay" -> "RollFoodCost", read each time.
+  // The general document's "Gameplay" -> "RollFoodCost", read each time, within 0 to DataLimits::kMaxAmount.
   int RollFoodPrice() const;
   bool ChargeRoll() const { return _chargeRoll; }
   void SetChargeRoll(bool value) { _chargeRoll = value; }

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/DataLimits.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/ItemList.h"
 
@@ -106,8 +107,13 @@ void InventoryItem::UpdateProperties() {
   }
   m_item = *record;
   id_i = record->id_i;
-  width = record->width;
-  height = record->height;
+  // The footprint is laid out cell by cell; a side of billions would take gigabytes.
+  width = std::clamp(record->width, 1, DataLimits::kMaxItemSide);
+  height = std::clamp(record->height, 1, DataLimits::kMaxItemSide);
+  if (width != record->width || height != record->height) {
+    engine::Log::Warning("Item record {} is {} x {} cells; it is taken as {} x {}.", record->id_i,
+                         record->width, record->height, width, height);
+  }
   Shape = *shape;
   const auto priority = ItemList::types.find(record->type);
   sortPriority = priority == ItemList::types.end() ? 0 : priority->second;

@@ -18,6 +18,13 @@ void from_json(const engine::Json& json, Item& item) {
   DeclareFields(fields, item);
 }
 
+Item ReadItemKeepingFields(const engine::Json& json, std::vector<engine::JsonFieldError>& skipped) {
+  Item item;
+  engine::JsonFields fields(json, skipped);
+  DeclareFields(fields, item);
+  return item;
+}
+
 void to_json(engine::Json& json, const Item& item) {
   engine::JsonFieldWriter fields(json);
   DeclareFields(fields, item);

@@ -2,6 +2,9 @@
 // One catalogue record: the kind of item a grid item stands for, mapped field by field from "JSON/itemsData".
 #include <string>
 
+#include <vector>
+
+#include "engine/data/JsonFields.h"
 #include "engine/data/JsonNode.h"
 
 struct Item {
@@ -20,4 +23,7 @@ struct Item {
 };
 
 void from_json(const engine::Json& json, Item& item);
+// The catalogue's own reading: a field of the wrong type keeps its initial value and is listed in
+// `skipped`, so one mistyped field never costs the record. Raises JsonFieldError when `json` is no object.
+Item ReadItemKeepingFields(const engine::Json& json, std::vector<engine::JsonFieldError>& skipped);
 void to_json(engine::Json& json, const Item& item);

@@ -3,18 +3,51 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 
+namespace {
+
+constexpr const char* kCatalogue = "JSON/itemsData";
+
+// Record by record and field by field, so that one mistyped value costs only itself: the field keeps its
+// initial value and the record stays. Everything passed over is logged; the data check names its line.
+ItemListObject ReadCatalogue(const engine::JsonNode& document) {
+  ItemListObject catalogue;
+  const engine::JsonNode records = document["items"];
+  if (records.Exists() && !records.Raw()->is_array()) {
+    engine::Log::Error("The item catalogue {}: \"items\" is not an array of records; no items can be made.",
+                       kCatalogue);
+    return catalogue;
+  }
+  for (int index = 0; index < records.Count(); ++index) {
+    const engine::Json& record = *records.At(index).Raw();
+    if (!record.is_object()) {
+      engine::Log::Warning("The item catalogue {}: items[{}] is not a record; it is left out.", kCatalogue,
+                           index);
+      continue;
+    }
+    std::vector<engine::JsonFieldError> skipped;
+    catalogue.items.push_back(ReadItemKeepingFields(record, skipped));
+    for (const engine::JsonFieldError& error : skipped) {
+      engine::Log::Warning("The item catalogue {}: items[{}].{}: {}; the field keeps its default.",
+                           kCatalogue, index, error.Path(), error.Reason());
+    }
+  }
+  return catalogue;
+}
+
+}  // namespace
+
 void ItemList::LoadData() {
   engine::Log::Info("Generating list");
-  const std::optional<std::string> text = engine::Resources::LoadText("JSON/itemsData");
+  const std::optional<std::string> text = engine::Resources::LoadText(kCatalogue);
   items = {};
   itemListObject = {};
   if (!text) {
-    engine::Log::Error("The item catalogue JSON/itemsData is missing; no items can be made.");
+    engine::Log::Error("The item catalogue {} is missing; no items can be made.", kCatalogue);
   } else {
     try {
-      itemListObject = engine::JsonNode::Parse(*text).Get<ItemListObject>();
+      itemListObject = ReadCatalogue(engine::JsonNode::Parse(*text));
     } catch (const engine::JsonError& error) {
-      engine::Log::Error("The item catalogue JSON/itemsData cannot be read: {}", error.what());
+      engine::Log::Error("The item catalogue {} cannot be read: {}", kCatalogue, error.what());
     }
   }
   for (const Item& item : itemListObject.items) items.push_back(item);

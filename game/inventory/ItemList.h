@@ -17,7 +17,8 @@ class ItemList {
   static inline std::vector<Item> items;           // document order
   static inline std::map<std::string, int> types;  // category name to sort priority
 
-  // Reads "JSON/itemsData". A missing or invalid document leaves an empty catalogue and logs why.
+  // Reads "JSON/itemsData". A missing or invalid document leaves an empty catalogue and logs why; a record
+  // that is not an object is left out and a field of the wrong type keeps its default, each with a warning.
   static void LoadData();
   // id_i of the first record whose id_s equals `stringId` exactly; nothing when no record has it.
   static std::optional<int> GetIntId(std::string_view stringId);

@@ -133,6 +133,26 @@ TEST(JsonFieldsTest, WrongTypeNamesTheKeyPath) {
   }
 }
 
+TEST(JsonFieldsTest, ALenientReadKeepsTheDefaultOfEachFieldItCannotReadAndListsIt) {
+  const JsonNode document = JsonNode::Parse(
+      R"({"id_s": 5, "width": 2, "weight": "heavy", "cells": [1, "x"], "stats": {"damage": "high"}})");
+  Item item;
+  item.cells = {7};
+  std::vector<JsonFieldError> skipped;
+  JsonFields fields(*document.Raw(), skipped);
+  records::DeclareItemFields(fields, item);
+
+  EXPECT_EQ(item.id, "none");
+  EXPECT_EQ(item.width, 2);
+  EXPECT_DOUBLE_EQ(item.weight, 0.25);
+  EXPECT_EQ(item.cells, std::vector<int>{7});  // a half-read list leaves the field as it was
+  EXPECT_FLOAT_EQ(item.stats.damage, 1.5f);    // a nested record is read whole or not at all
+  std::vector<std::string> paths;
+  for (const JsonFieldError& error : skipped) paths.push_back(error.Path());
+  EXPECT_EQ(paths, (std::vector<std::string>{"id_s", "weight", "stats.damage", "cells[1]"}));
+  EXPECT_EQ(skipped[0].Reason(), "expected text, found number");
+}
+
 TEST(JsonFieldsTest, WritingUsesTheSameDeclarationAndReadsBack) {
   Item original;
   original.id = "warrior_sword_epic";

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 #include "tests/support/GameRun.h"
@@ -49,9 +50,16 @@ TEST_F(CommandLineTest, DataCheckNamesAWaveOutOfSequenceAndAMissingCatalogueReco
 
   const GameRun run = RunGame("--validate-data --assets " + assets.string());
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.output.find("JSON/enemySpawnData: Worlds/World_1/Waves/Wave_12"), std::string::npos)
+  // Each line names the file under the assets folder and the line and column of the key.
+  const std::string file = (assets / "JSON").string();
+  EXPECT_NE(run.output.find(file + "/enemySpawnData.json:8:4: Worlds/World_1/Waves/Wave_3: missing"),
+            std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("JSON/itemsData: items: no record with id_s \"warrior_bow_rare\""),
+  EXPECT_TRUE(std::regex_search(
+      run.output,
+      std::regex(R"(/enemySpawnData\.json:\d+:5: Worlds/World_1/Waves/Wave_12: out of sequence)")))
+      << run.output;
+  EXPECT_NE(run.output.find(file + "/itemsData.json:2:2: items: no record with id_s \"warrior_bow_rare\""),
             std::string::npos)
       << run.output;
 }
@@ -61,8 +69,9 @@ TEST_F(CommandLineTest, StartUpStopsOnAnInvalidDocumentNamingThePosition) {
   const GameRun run = RunGame("--headless --frames 1 --assets " + assets.string() + " --data-dir " +
                               (temp / "data").string());
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_NE(run.output.find("JSON/generalData: not valid JSON at line 3, column"), std::string::npos)
+  EXPECT_NE(run.output.find((assets / "JSON/generalData.json").string() + ": "), std::string::npos)
       << run.output;
+  EXPECT_NE(run.output.find("JSON at line 3, column"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {

@@ -42,10 +42,10 @@ class Documents {
   void Remove(const std::string& path) { _texts.erase(path); }
 
   DataValidator::DocumentLoader Loader() const {
-    return [this](const std::string& path) -> std::optional<std::string> {
+    return [this](const std::string& path) -> std::optional<DataDocument> {
       const auto found = _texts.find(path);
       if (found == _texts.end()) return std::nullopt;
-      return found->second;
+      return DataDocument{found->second, ""};
     };
   }
 
@@ -145,10 +145,10 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
         {"JSON/enemySpawnData", "Worlds/World_1/Waves/Wave_10", "missing"}}},
       {"spawn time zero",
        edit("JSON/warriorsData", [](Json& w) { w["warrior_sword_common"]["SpawnTime"] = 0; }),
-       {{"JSON/warriorsData", "warrior_sword_common/SpawnTime", "not positive"}}},
+       {{"JSON/warriorsData", "warrior_sword_common/SpawnTime", "0 is not above 0"}}},
       {"spawn time negative",
        edit("JSON/warriorsData", [](Json& w) { w["warrior_potion_epic"]["SpawnTime"] = -2.5; }),
-       {{"JSON/warriorsData", "warrior_potion_epic/SpawnTime", "not positive"}}},
+       {{"JSON/warriorsData", "warrior_potion_epic/SpawnTime", "-2.5 is not above 0"}}},
       {"spawn time missing",
        edit("JSON/warriorsData", [](Json& w) { w["warrior_bow_rare"].erase("SpawnTime"); }),
        {{"JSON/warriorsData", "warrior_bow_rare/SpawnTime", "missing"}}},
@@ -157,7 +157,8 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
        {{"JSON/warriorsData", "warrior_bow_rare/SpawnTime", "not a number"}}},
       {"warrior record missing",
        edit("JSON/warriorsData", [](Json& w) { w.erase("warrior_shield_epic"); }),
-       {{"JSON/warriorsData", "warrior_shield_epic", "missing"}}},
+       {{"JSON/warriorsData", "warrior_shield_epic", "missing"},
+        {"JSON/itemsData", "items[14]/id_s", "names no warrior record"}}},
       {"warrior key not an identifier",
        edit("JSON/warriorsData", [](Json& w) { w["warrior_sword_legendary"] = w["warrior_sword_epic"]; }),
        {{"JSON/warriorsData", "warrior_sword_legendary", "not a warrior identifier"}}},
@@ -202,10 +203,21 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
        {{"JSON/itemsData", "items[1]/id_i", "duplicate of items[0]"}}},
       {"sprite path leaves the assets folder",
        edit("JSON/itemsData", [](Json& c) { c["items"][0]["spritePath"] = "Sprites/../../../etc/passwd"; }),
-       {{"JSON/itemsData", "items[0]/spritePath", "outside the assets folder"}}},
+       {{"JSON/itemsData", "items[0]/spritePath", "is refused as a resource path: '..' segment"}}},
+      {"template path with a space",
+       edit("JSON/itemsData", [](Json& c) { c["items"][0]["prefabPath"] = "Prefabs/Warriors/sword common"; }),
+       {{"JSON/itemsData", "items[0]/prefabPath",
+         "is refused as a resource path: character ' ' is not allowed"}}},
       {"negative drop weight",
        edit("JSON/dropChanceData", [](Json& d) { d["item_tier_chances"]["rare"] = -1; }),
-       {{"JSON/dropChanceData", "item_tier_chances/rare", "negative weight"}}},
+       {{"JSON/dropChanceData", "item_tier_chances/rare", "-1 is below 0"}}},
+      {"a short unknown key gets the keys read, not a guess",
+       edit("JSON/dropChanceData", [](Json& d) { d["item_count_chances"]["6"] = 1; }),
+       {{"JSON/dropChanceData", "item_count_chances/6",
+         R"(the keys read here are "1", "2", "3", "4", "5")"}}},
+      {"a control character in a key is shown escaped",
+       edit("JSON/warriorsData", [](Json& w) { w["warrior_bow_common"]["Spawn\nTime"] = 1; }),
+       {{"JSON/warriorsData", "warrior_bow_common/Spawn\\x0aTime", "did you mean \"SpawnTime\"?"}}},
       {"all weights zero is allowed",
        edit("JSON/dropChanceData",
             [](Json& d) {
@@ -226,7 +238,7 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
       {"boss type leaves the assets folder",
        edit("JSON/enemySpawnData",
             [](Json& s) { FirstWorld(s)["Boss_Wave"]["BossType"] = "../../Secrets/boss"; }),
-       {{"JSON/enemySpawnData", "Worlds/World_1/Boss_Wave/BossType", "outside the assets folder"}}},
+       {{"JSON/enemySpawnData", "Worlds/World_1/Boss_Wave/BossType", "is refused as a resource path"}}},
       {"first world missing",
        edit("JSON/enemySpawnData",
             [](Json& s) {
@@ -266,20 +278,34 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
   }
 }
 
-TEST(DataValidatorTest, TemplateNamesAreCheckedOnlyWhenTheLookupIsGiven) {
+TEST(DataValidatorTest, TemplatesAndSpritesAreLookedForOnlyWhenTheLookupsAreGiven) {
   Documents documents;
   std::set<std::string> asked;
-  const auto templateExists = [&asked](const std::string& path) {
+  DataValidator::ResourceChecks resources;
+  resources.templateExists = [&asked](const std::string& path) {
     asked.insert(path);
     return path != "Prefabs/Enemies/boss_sword_warlord" && path != "Prefabs/Warriors/warrior_bow_rare";
   };
+  resources.spriteExists = [](const std::string& path) {
+    return path != "Sprites/WarriorSprites/warrior_sword_epic";
+  };
 
-  const auto problems = DataValidator(documents.Loader(), templateExists).Validate();
+  const auto problems = DataValidator(documents.Loader(), resources).Validate();
 
   EXPECT_TRUE(asked.contains("Prefabs/Enemies/enemy_sword_goblin"));
-  ASSERT_EQ(problems.size(), 2u) << DescribeAll(problems);
-  EXPECT_EQ(problems[0].keyPath, "Worlds/World_1/Boss_Wave/BossType");
-  EXPECT_NE(problems[0].message.find("Prefabs/Enemies/boss_sword_warlord"), std::string::npos);
-  EXPECT_EQ(problems[1].document, "JSON/itemsData");
-  EXPECT_NE(problems[1].message.find("Prefabs/Warriors/warrior_bow_rare"), std::string::npos);
+  const std::vector<std::string> expected = {
+      "JSON/enemySpawnData: Worlds/World_1/Boss_Wave/BossType: no template at "
+      "\"Prefabs/Enemies/boss_sword_warlord\"",
+      "JSON/warriorsData: warrior_sword_epic: no sprite at \"Sprites/WarriorSprites/warrior_sword_epic\"",
+      "JSON/warriorsData: warrior_bow_rare: no template at \"Prefabs/Warriors/warrior_bow_rare\"",
+      "JSON/itemsData: items[2]/spritePath: no sprite at \"Sprites/WarriorSprites/warrior_sword_epic\"",
+      "JSON/itemsData: items[4]/prefabPath: no template at \"Prefabs/Warriors/warrior_bow_rare\"",
+  };
+  std::vector<std::string> described;
+  for (const DataProblem& problem : problems) described.push_back(problem.Describe());
+  EXPECT_EQ(described, expected);
+
+  EXPECT_TRUE(DataValidator(documents.Loader()).Validate().empty());
+  resources.enemyTemplates = false;  // names of enemies are then held against the records alone
+  EXPECT_EQ(DataValidator(documents.Loader(), resources).Validate().size(), expected.size() - 1);
 }

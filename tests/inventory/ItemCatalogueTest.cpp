@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/Resources.h"
+#include "game/data/DataLimits.h"
 #include "game/inventory/ItemList.h"
 #include "game/inventory/JsonHelper.h"
 #include "tests/support/InventoryFixture.h"
@@ -75,15 +77,54 @@ TEST_F(ItemCatalogueTest, AReloadReplacesTheListAndLeavesItemsTheirRecords) {
 }
 
 TEST_F(ItemCatalogueTest, UnusableDocumentsGiveAnEmptyCatalogueThatItemsSurvive) {
-  for (const char* text : {R"({"other": []})", R"({"items": [)", R"({"items": [{"width": "wide"}]})"}) {
+  for (const char* text : {R"({"other": []})", R"({"items": [)", R"({"items": {"id_i": 1}})"}) {
     LoadDocument(text);
     EXPECT_TRUE(ItemList::items.empty()) << text;
   }
   EXPECT_TRUE(log.Contains("cannot be read", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("\"items\" is not an array of records", engine::LogLevel::Error));
   auto* item = Create("Item")->AddComponent<InventoryItem>();
   item->InitializeItem(1);
   EXPECT_EQ(item->M_item(), nullptr);
   EXPECT_EQ(item->id_i, 1);
+}
+
+// One mistyped value used to drop the whole catalogue, and then nothing could be rolled.
+TEST_F(ItemCatalogueTest, AMistypedFieldKeepsItsDefaultAndCostsNoOtherFieldOrRecord) {
+  LoadDocument(R"({"items": [
+    {"id_i": 1, "id_s": "warrior_sword_common", "shape": "Rectangle", "description": 5, "width": "2",
+     "height": 3},
+    "not a record",
+    {"id_i": 2, "id_s": "warrior_sword_rare", "shape": "Rectangle", "name": ["Rare"]}]})");
+  ASSERT_EQ(ItemList::items.size(), 2u);
+  EXPECT_EQ(ItemList::items[0].id_s, "warrior_sword_common");
+  EXPECT_EQ(ItemList::items[0].description, "");
+  EXPECT_EQ(ItemList::items[0].width, 1);
+  EXPECT_EQ(ItemList::items[0].height, 3);
+  EXPECT_EQ(ItemList::items[1].id_i, 2);
+  EXPECT_EQ(ItemList::items[1].name, "");
+  EXPECT_TRUE(log.Contains("items[0].description: expected text, found number; the field keeps its default",
+                           engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("items[0].width: expected a number, found string", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("items[1] is not a record; it is left out", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("items[2].name: expected text, found array", engine::LogLevel::Warning));
+}
+
+// The footprint is laid out cell by cell, so a side of 2^31 would take gigabytes.
+TEST_F(ItemCatalogueTest, AnItemTakesAtMostTheLargestSideFromItsRecord) {
+  LoadDocument(R"({"items": [
+    {"id_i": 1, "id_s": "warrior_sword_common", "shape": "Rectangle", "width": 2147483648, "height": -5},
+    {"id_i": 2, "id_s": "warrior_sword_rare", "shape": "LShapeRight", "width": 1e300, "height": 1e300}]})");
+  auto* item = Create("Item")->AddComponent<InventoryItem>();
+  item->InitializeItem(1);
+  EXPECT_EQ(item->width, DataLimits::kMaxItemSide);
+  EXPECT_EQ(item->height, 1);
+  EXPECT_EQ(item->TakenPositions().size(), std::size_t{DataLimits::kMaxItemSide});
+  EXPECT_TRUE(log.Contains(
+      fmt::format("Item record 1 is 2147483647 x -5 cells; it is taken as {} x 1.", DataLimits::kMaxItemSide),
+      engine::LogLevel::Warning));
+  item->InitializeItem(2);
+  EXPECT_EQ(item->TakenPositions().size(), std::size_t{2 * DataLimits::kMaxItemSide - 1});
 }
 
 TEST_F(ItemCatalogueTest, JsonHelperWrapsArraysUnderItems) {

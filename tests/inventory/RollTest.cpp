@@ -9,6 +9,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/data/StoredInt64.h"
 #include "engine/ui/Button.h"
+#include "game/data/DataLimits.h"
 #include "game/foundation/StringUtilities.h"
 #include "tests/support/InventoryFixture.h"
 #include "tests/support/TempDirectory.h"
@@ -253,6 +254,24 @@ TEST_F(RollTest, TheRollControlFollowsTheFoodAndTheCounterPunchesOnEveryChange) 
   EXPECT_EQ(manager->currentFoodText->text,
             BrindlewoodGames::StringUtilities::longToVisualStringAbbreviated(1500));
   EXPECT_TRUE(manager->rollButton->interactable);
+}
+
+// A price of -2147483648 used to pay out food and overflow the counter when charged.
+TEST_F(RollTest, ARollPriceOutsideItsRangeIsTakenAtTheNearestEnd) {
+  SetChances("item_count_chances", R"({"1": 1})");
+  const struct {
+    const char* cost;
+    int price;
+  } cases[] = {{"-2147483648", 0}, {"-1", 0}, {"1e300", DataLimits::kMaxAmount}, {"12", 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cost);
+    manager->generalData =
+        engine::JsonNode::Parse(std::string(R"({"Gameplay": {"RollFoodCost": )") + c.cost + "}}");
+    EXPECT_EQ(manager->RollFoodPrice(), c.price);
+    manager->SetCurrentFood(20);
+    manager->OnRollClicked();
+    EXPECT_EQ(manager->CurrentFood(), c.price <= 20 ? 20 - c.price : 20);
+  }
 }
 
 TEST_F(RollTest, TheCoinBalanceIsKeptInTheStoreAsTwoHalves) {

@@ -1,0 +1,15 @@
+#pragma once
+// The ranges the game accepts for what it reads from its data documents. The data check reports values
+// outside them; where a value outside would overflow or exhaust memory, the code that uses it clamps to
+// them as well, because start-up only warns and plays on.
+struct DataLimits {
+  static constexpr int kMaxItemSide = 16;           // cells; a catalogue record's width and height
+  static constexpr int kMaxAmount = 1'000'000;      // food and coins: prices, rewards, start food, steps
+  static constexpr int kMaxEnemiesPerGroup = 100;   // enemies one spawn group creates at once
+  static constexpr int kMaxDifficultyLevel = 100;   // every enemy needs one stats object per level
+  static constexpr int kMaxWeight = 1'000'000'000;  // one drop weight; sums are taken 64 bits wide
+  static constexpr double kMaxSeconds = 3600;       // delays, spawn times, cooldowns
+  static constexpr double kMaxStat = 1e9;           // health, damage, healing, shield
+  static constexpr double kMaxDistance = 100;       // world units; the screen is about 5.4 x 9.6
+  static constexpr double kMaxSpeed = 100;          // world units per second
+};
