@@ -29,7 +29,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       app.add_option("--log-level", options.terminalLogLevel,
                      "Lowest level of log lines shown in the terminal: info, warning (default) or error; the log "
                      "file in the data folder keeps every line")
-          ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+          ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case))
+          ->option_text("info|warning|error");
   bool verbose = false;
   app.add_flag("--verbose", verbose, "Show the game's info lines in the terminal too (--log-level info)")
       ->excludes(logLevel);
