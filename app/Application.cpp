@@ -114,8 +114,9 @@ Display OpenDisplay(const Options& options) {
     // SDL falls back to drawing to nowhere when no display answers; a window nobody sees must not run.
     display.window = WindowBackend::Create({.requireDisplay = true});
     if (!display.window)
-      Log::Error("No window could be opened. Without a display, run with --headless --frames N (or --script "
-                 "FILE), or --screenshot FILE");
+      Log::Error(
+          "No window could be opened. Without a display, run with --headless --frames N (or --script "
+          "FILE), or --screenshot FILE");
   }
   return display;
 }

@@ -23,12 +23,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       ->check(CLI::ExistingFile);
   app.add_flag("--validate-data", options.validateData,
                "Check the game data documents, print each problem, exit");
-  const std::map<std::string, engine::LogLevel> levels{
-      {"info", engine::LogLevel::Info}, {"warning", engine::LogLevel::Warning}, {"error", engine::LogLevel::Error}};
+  const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
+                                                       {"warning", engine::LogLevel::Warning},
+                                                       {"error", engine::LogLevel::Error}};
   CLI::Option* logLevel =
-      app.add_option("--log-level", options.terminalLogLevel,
-                     "Lowest level of log lines shown in the terminal: info, warning (default) or error; the log "
-                     "file in the data folder keeps every line")
+      app.add_option(
+             "--log-level", options.terminalLogLevel,
+             "Lowest level of log lines shown in the terminal: info, warning (default) or error; the log "
+             "file in the data folder keeps every line")
           ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case))
           ->option_text("info|warning|error");
   bool verbose = false;

@@ -40,7 +40,8 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string text) {
   const Routing& route = Route();
   if (route.echo && level >= route.terminalLevel) {
-    std::fprintf(route.terminal != nullptr ? route.terminal : stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    std::fprintf(route.terminal != nullptr ? route.terminal : stderr, "[%s] %s\n", LevelName(level),
+                 text.c_str());
   }
   if (route.sink != nullptr) route.sink->Write(level, text);
   for (LogCapture* capture : Captures()) capture->_lines.push_back({level, text});

@@ -24,7 +24,8 @@ std::string NoDisplayReason() {
     return "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
   std::string names;
   if (x11 != nullptr && *x11 != '\0') names += std::string("DISPLAY=") + x11;
-  if (wayland != nullptr && *wayland != '\0') names += (names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+  if (wayland != nullptr && *wayland != '\0')
+    names += (names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
   return "the display does not answer (" + names + ")";
 }
 
@@ -57,8 +58,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowSettings& setti
     return nullptr;  // the destructor stops the video subsystem again
   }
   const WindowSize size = SizeForScreen(settings);
-  backend->_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  backend->_window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (backend->_window == nullptr) {
     Log::Error("Window: cannot open a {}x{} window: {}", size.width, size.height, SDL_GetError());
     return nullptr;  // the destructor stops the video subsystem again

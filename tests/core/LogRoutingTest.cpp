@@ -86,7 +86,8 @@ TEST_F(LogRoutingTest, FileRotatesBySizeAndKeepsOnlyTheNewestOlderFiles) {
   auto file = LogFile::Open(path, limits, error);
   ASSERT_NE(file, nullptr) << error;
   // About 60 bytes a line: three lines fit in one file, so twelve lines pass through four files.
-  for (int line = 0; line < 12; ++line) file->Write(LogLevel::Info, fmt::format("line {:02} {:->30}", line, ""));
+  for (int line = 0; line < 12; ++line)
+    file->Write(LogLevel::Info, fmt::format("line {:02} {:->30}", line, ""));
 
   EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(fs::exists(path.string() + ".1"));

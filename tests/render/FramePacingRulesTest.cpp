@@ -18,8 +18,8 @@ TEST(FrameLimiterTest, HoldsTheGamesTargetElseSixtyWithoutVerticalSyncElseNothin
     bool verticalSync;
     int held;
   };
-  for (const Case& c : std::vector<Case>{{0, false, 60}, {0, true, 0}, {75, false, 75}, {30, true, 30},
-                                         {-1, false, 60}, {-1, true, 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {0, false, 60}, {0, true, 0}, {75, false, 75}, {30, true, 30}, {-1, false, 60}, {-1, true, 0}}) {
     EXPECT_EQ(FrameLimiter::RateFor(c.target, c.verticalSync), c.held)
         << "target " << c.target << ", vertical sync " << c.verticalSync;
   }
