@@ -12,6 +12,7 @@
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/RecordingAnalytics.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
@@ -104,11 +105,42 @@ Display OpenDisplay(const Options& options) {
   if (!options.screenshotPath.empty() || (options.headless && !options.scriptPath.empty())) {
     display.offscreen = OffscreenBackend::Create(Screen::width(), Screen::height());
   } else if (!options.headless) {
-    display.window = WindowBackend::Create();
-    if (!display.window) Log::Error("No window could be opened; run with --headless");
+    // SDL falls back to drawing to nowhere when no display answers; a window nobody sees must not run.
+    display.window = WindowBackend::Create({.requireDisplay = true});
+    if (!display.window)
+      Log::Error(
+          "No window could be opened. Without a display, run with --headless --frames N (or --script "
+          "FILE), or --screenshot FILE");
   }
   return display;
 }
+
+// The terminal shows the chosen level and up; the log file in the data directory keeps every line. Undone
+// when the run ends.
+class LogRouting {
+ public:
+  LogRouting(const Options& options, const std::filesystem::path& dataDirectory)
+      : _terminalLevel(Log::terminalLevel()) {
+    Log::SetTerminalLevel(options.terminalLogLevel);
+    const std::filesystem::path path = dataDirectory / LogFile::kFileName;
+    std::string error;
+    _file = LogFile::Open(path, {}, error);
+    if (_file)
+      Log::SetSink(_file.get());
+    else
+      Log::Warning("Log: cannot write {} ({}); info lines are not kept", path.string(), error);
+  }
+  ~LogRouting() {
+    Log::SetSink(nullptr);
+    Log::SetTerminalLevel(_terminalLevel);
+  }
+  LogRouting(const LogRouting&) = delete;
+  LogRouting& operator=(const LogRouting&) = delete;
+
+ private:
+  LogLevel _terminalLevel;
+  std::unique_ptr<LogFile> _file;
+};
 
 bool SaveScreenshot(const Display& display, const std::string& file) {
   if (!display.offscreen) {
@@ -155,6 +187,13 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
 int RunApplication(const Options& options) {
   if (!options.assetsDirectory.empty()) Resources::SetRoot(options.assetsDirectory);
   if (options.validateData) return ValidateData();
+  const std::filesystem::path dataDirectory = options.dataDirectory.empty()
+                                                  ? SettingsStore::DefaultDataDirectory()
+                                                  : std::filesystem::path(options.dataDirectory);
+  const LogRouting logRouting(options, dataDirectory);
+  // The display first: without one the game stops at once, before it loads anything.
+  Display display = OpenDisplay(options);
+  if (!display.backend() && !options.headless) return 1;
   if (!CheckDataAtStartUp()) return 1;
   if (options.seed) Random::InitState(*options.seed);
 
@@ -168,9 +207,6 @@ int RunApplication(const Options& options) {
     }
   }
 
-  const std::filesystem::path dataDirectory = options.dataDirectory.empty()
-                                                  ? SettingsStore::DefaultDataDirectory()
-                                                  : std::filesystem::path(options.dataDirectory);
   SettingsStore settings(dataDirectory);
   SettingsStore::SetCurrent(&settings);
   TeeAnalytics analytics(dataDirectory);
@@ -180,7 +216,6 @@ int RunApplication(const Options& options) {
 
   int exitCode = 0;
   {
-    Display display = OpenDisplay(options);
     Scene scene;
     scene.GetSystem<InputSystem>();
     scene.GetSystem<EventSystem>();
@@ -192,8 +227,6 @@ int RunApplication(const Options& options) {
     const std::string scenePath = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
     if (!SceneFile::Load(scene, scenePath)) {
       exitCode = 1;
-    } else if (!display.window && !options.headless && options.screenshotPath.empty()) {
-      exitCode = 1;  // no window and nothing else asked for
     } else {
       exitCode = RunFrames(scene, options, display, script);
     }

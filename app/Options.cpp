@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <map>
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Satchel Siege: a merge-inventory auto-battler. Defend the tower."};
@@ -22,11 +23,25 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       ->check(CLI::ExistingFile);
   app.add_flag("--validate-data", options.validateData,
                "Check the game data documents, print each problem, exit");
+  const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
+                                                       {"warning", engine::LogLevel::Warning},
+                                                       {"error", engine::LogLevel::Error}};
+  CLI::Option* logLevel =
+      app.add_option(
+             "--log-level", options.terminalLogLevel,
+             "Lowest level of log lines shown in the terminal: info, warning (default) or error; the log "
+             "file in the data folder keeps every line")
+          ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case))
+          ->option_text("info|warning|error");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose, "Show the game's info lines in the terminal too (--log-level info)")
+      ->excludes(logLevel);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error);
   }
+  if (verbose) options.terminalLogLevel = engine::LogLevel::Info;
   if (options.headless && options.frames == 0 && options.scriptPath.empty() && !options.validateData) {
     std::fprintf(stderr, "--headless needs --frames N or --script FILE\n");
     return 2;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
+
 struct Options {
   bool headless = false;
   int frames = 0;  // 0: run until quit (headless runs need a count)
@@ -15,6 +17,8 @@ struct Options {
   std::string screenshotPath;  // render offscreen and write the last frame as PNG
   std::string scriptPath;      // input steps to play
   bool validateData = false;
+  // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
+  engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, version, bad usage).

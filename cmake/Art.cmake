@@ -37,10 +37,12 @@ set(FONT_COPIES
   "ChinaFont.ttc=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
   "IranianSansRegular.ttf=/usr/share/fonts/truetype/farsiweb/nazli.ttf")
 set(FONT_OUTPUTS)
+set(FONT_NAMES)  # the staging step keeps these in the build's copy of the assets
 foreach(entry ${FONT_COPIES})
   string(REPLACE "=" ";" parts ${entry})
   list(GET parts 0 name)
   list(GET parts 1 source)
+  list(APPEND FONT_NAMES ${name})
   add_custom_command(OUTPUT ${FONT_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FONT_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${FONT_DIR}/${name}

@@ -11,10 +11,19 @@ std::vector<LogCapture*>& Captures() {
   return captures;
 }
 
-bool& Echo() {
-  static bool echo = true;
-  return echo;
+struct Routing {
+  bool echo = true;
+  LogLevel terminalLevel = LogLevel::Info;
+  std::FILE* terminal = nullptr;  // null: stderr
+  LogSink* sink = nullptr;
+};
+
+Routing& Route() {
+  static Routing routing;
+  return routing;
 }
+
+}  // namespace
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -28,15 +37,34 @@ const char* LevelName(LogLevel level) {
   return "?";
 }
 
-}  // namespace
-
 void Log::Write(LogLevel level, std::string text) {
-  if (Echo()) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+  const Routing& route = Route();
+  if (route.echo && level >= route.terminalLevel) {
+    std::fprintf(route.terminal != nullptr ? route.terminal : stderr, "[%s] %s\n", LevelName(level),
+                 text.c_str());
+  }
+  if (route.sink != nullptr) route.sink->Write(level, text);
   for (LogCapture* capture : Captures()) capture->_lines.push_back({level, text});
 }
 
 void Log::SetEcho(bool echo) {
-  Echo() = echo;
+  Route().echo = echo;
+}
+
+void Log::SetTerminalLevel(LogLevel lowest) {
+  Route().terminalLevel = lowest;
+}
+
+LogLevel Log::terminalLevel() {
+  return Route().terminalLevel;
+}
+
+void Log::SetTerminal(std::FILE* stream) {
+  Route().terminal = stream;
+}
+
+void Log::SetSink(LogSink* sink) {
+  Route().sink = sink;
 }
 
 LogCapture::LogCapture() {

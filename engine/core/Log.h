@@ -1,8 +1,10 @@
 #pragma once
-// The engine log: three levels, written to stderr, and a capture that tests read.
+// The engine log: three levels, written to the terminal (stderr) from a lowest level up, to a log file when
+// one is set, and to the captures that tests read.
 //   Log::Info("Spawn Wave {0}", wave);   // fmt syntax; {0}-style positional fields work too
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,16 @@ enum class LogLevel { Info, Warning, Error };
 struct LogLine {
   LogLevel level;
   std::string text;
+};
+
+// "info", "warning", "error": the names the terminal, the log file and the command line use.
+const char* LevelName(LogLevel level);
+
+// Somewhere else lines go, at every level (the log file).
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view text) = 0;
 };
 
 class Log {
@@ -32,8 +44,15 @@ class Log {
   }
 
   static void Write(LogLevel level, std::string text);
-  // When false, lines are only captured (tests keep their output quiet); true by default.
+  // When false, nothing reaches the terminal (tests keep their output quiet); true by default.
   static void SetEcho(bool echo);
+  // The lowest level the terminal shows; Info (everything) by default, the game shows warnings and up.
+  static void SetTerminalLevel(LogLevel lowest);
+  static LogLevel terminalLevel();
+  // The terminal's stream, stderr by default; tests hand in a temporary file.
+  static void SetTerminal(std::FILE* stream);
+  // Receives every line whatever the terminal shows; null for none (the default). Not owned.
+  static void SetSink(LogSink* sink);
 };
 
 // Records every line written while it lives; captures nest (each sees the lines of its own lifetime).

@@ -2,10 +2,47 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/render/FramePacing.h"
+#include "engine/render/WindowFit.h"
 
 namespace engine {
+namespace {
+
+bool DrawsToNowhere(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
+
+// Why SDL found no display, in the player's terms.
+std::string NoDisplayReason() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0'))
+    return "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+  std::string names;
+  if (x11 != nullptr && *x11 != '\0') names += std::string("DISPLAY=") + x11;
+  if (wayland != nullptr && *wayland != '\0')
+    names += (names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+  return "the display does not answer (" + names + ")";
+}
+
+bool VerticalSyncActive(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+// The window's size in points: the asked size, made smaller in its own shape when the screen it opens on
+// (the first display, where a centred window goes) cannot show it whole.
+WindowSize SizeForScreen(const WindowSettings& settings) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {settings.width, settings.height};
+  return FitWindowToScreen({settings.width, settings.height}, {usable.w, usable.h});
+}
+
+}  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowSettings& settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -13,11 +50,19 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowSettings& setti
     return nullptr;
   }
   std::unique_ptr<WindowBackend> backend(new WindowBackend());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+  if (settings.requireDisplay && DrawsToNowhere(driver != nullptr ? driver : "") &&
+      (askedDriver == nullptr || std::string_view(askedDriver) != driver)) {
+    Log::Error("Window: no display to open a window on: {}", NoDisplayReason());
+    return nullptr;  // the destructor stops the video subsystem again
+  }
+  const WindowSize size = SizeForScreen(settings);
   backend->_window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                       settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (backend->_window == nullptr) {
-    Log::Error("Window: cannot open a {}x{} window: {}", settings.width, settings.height, SDL_GetError());
+    Log::Error("Window: cannot open a {}x{} window: {}", size.width, size.height, SDL_GetError());
     return nullptr;  // the destructor stops the video subsystem again
   }
   const Uint32 vsync = settings.verticalSync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -32,6 +77,8 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowSettings& setti
   }
   backend->Adopt(renderer);
   backend->_pacingRevision = FramePacing::revision();  // the window's own settings until the game asks
+  backend->_verticalSyncActive = VerticalSyncActive(renderer);
+  backend->UpdateHeldRate();
   return backend;
 }
 
@@ -49,13 +96,15 @@ void WindowBackend::Present() {
 
 void WindowBackend::SetTargetFrameRate(int framesPerSecond) {
   _targetFrameRate = framesPerSecond;
-  _nextFrameAt = 0;
+  UpdateHeldRate();
 }
 
 void WindowBackend::SetVerticalSync(bool on) {
   if (SDL_RenderSetVSync(sdlRenderer(), on ? 1 : 0) != 0) {
     Log::Warning("Window: vertical sync cannot be turned {}: {}", on ? "on" : "off", SDL_GetError());
   }
+  _verticalSyncActive = VerticalSyncActive(sdlRenderer());
+  UpdateHeldRate();
 }
 
 void WindowBackend::ApplyFramePacing() {
@@ -66,16 +115,9 @@ void WindowBackend::ApplyFramePacing() {
 }
 
 void WindowBackend::WaitForFrameSlot() {
-  if (_targetFrameRate <= 0) return;
   const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t frameTicks = frequency / static_cast<uint64_t>(_targetFrameRate);
-  const uint64_t now = SDL_GetPerformanceCounter();
-  // After a long stall (a dragged window, a breakpoint) start afresh instead of rushing to catch up.
-  if (_nextFrameAt == 0 || now > _nextFrameAt + frameTicks) _nextFrameAt = now;
-  if (_nextFrameAt > now) {
-    SDL_Delay(static_cast<Uint32>((_nextFrameAt - now) * 1000 / frequency));
-  }
-  _nextFrameAt += frameTicks;
+  const uint64_t wait = _limiter.TicksToWait(SDL_GetPerformanceCounter(), frequency);
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000 / frequency));
 }
 
 }  // namespace engine

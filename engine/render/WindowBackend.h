@@ -1,11 +1,13 @@
 #pragma once
-// Draws into a resizable, high-DPI aware desktop window (540 × 960 portrait unless told otherwise).
-// Present waits for vertical sync when it is on, and for the target frame rate when one is set; it first
-// applies what the game last asked of FramePacing.
+// Draws into a resizable, high-DPI aware desktop window (540 × 960 portrait unless told otherwise, made
+// smaller to fit the screen it opens on). Present waits for vertical sync when it is on, and for the target
+// frame rate when one is set, or for 60 frames a second when neither paces it; it first applies what the
+// game last asked of FramePacing.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/render/FrameLimiter.h"
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Window;
@@ -17,6 +19,9 @@ struct WindowSettings {
   int width = 540;  // points; a high-DPI screen gives more pixels
   int height = 960;
   bool verticalSync = true;
+  // Refuse SDL's stand-in drivers that draw to nowhere ("offscreen", "dummy"), which it falls back to when
+  // no display answers, unless SDL_VIDEODRIVER asks for one by name.
+  bool requireDisplay = false;
 };
 
 class WindowBackend : public RenderBackend {
@@ -32,16 +37,21 @@ class WindowBackend : public RenderBackend {
   void SetTargetFrameRate(int framesPerSecond);
   int targetFrameRate() const { return _targetFrameRate; }
   void SetVerticalSync(bool on);
+  bool verticalSyncActive() const { return _verticalSyncActive; }
+  // The rate Present holds to now (see FrameLimiter::RateFor).
+  int heldFrameRate() const { return _limiter.rate(); }
 
  private:
   WindowBackend() = default;
   void ApplyFramePacing();
   void WaitForFrameSlot();
+  void UpdateHeldRate() { _limiter.SetRate(FrameLimiter::RateFor(_targetFrameRate, _verticalSyncActive)); }
 
   SDL_Window* _window = nullptr;
   int _targetFrameRate = 0;
-  uint64_t _nextFrameAt = 0;  // performance-counter ticks
-  int _pacingRevision = 0;    // the FramePacing revision last applied
+  bool _verticalSyncActive = false;  // what the renderer reports, not what was asked
+  FrameLimiter _limiter;
+  int _pacingRevision = 0;  // the FramePacing revision last applied
 };
 
 }  // namespace engine

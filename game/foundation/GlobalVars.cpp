@@ -134,7 +134,7 @@ void GlobalVars::RestoreDefaultSettings() {
 }
 
 void GlobalVars::RestoreInitialValues() {
-  appVersion = "1.1.01";
+  appVersion = SATCHEL_VERSION;
   localSaveLoaded = false;
   RestoreDefaultSettings();
 }

@@ -21,7 +21,8 @@ class GlobalVars {
  public:
   GlobalVars() = delete;
 
-  inline static std::string appVersion = "1.1.01";
+  // The project's one version number (CMake's project VERSION), the same that --version prints.
+  inline static std::string appVersion = SATCHEL_VERSION;
   inline static bool doWeNeedToMakeALoad = true;  // cleared by a load, set again by every save
   inline static bool localSaveLoaded = false;     // a load has completed
   static const std::vector<std::pair<SceneToLoadEnum, std::string>> LoadSceneNameDict;

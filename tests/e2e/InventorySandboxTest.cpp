@@ -53,7 +53,10 @@ class InventorySandboxTest : public ::testing::Test {
 TEST_F(InventorySandboxTest, RollDragInAndMergeTwoEqualItemsShowsTheNextTierTheTotalsAndTheFoodPaid) {
   const GameRun run = Play("inventory-roll-and-merge.json");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("Merging items"), std::string::npos) << run.output;
+  // Info lines go to the log file in the data directory, not the terminal.
+  std::ifstream log(temp / "data/satchel-siege.log");
+  const std::string logText{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+  EXPECT_NE(logText.find("[info] Merging items"), std::string::npos) << logText;
   state = ReadJson(dump);
 
   // The two common bows became one rare bow at the cell the first was dropped on; the catapult stayed out.

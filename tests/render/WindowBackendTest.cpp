@@ -22,8 +22,9 @@ TEST(WindowBackendTest, OpensPortraitWindowDrawsAndReleasesTexturesOnDummyVideo)
   {
     auto backend = WindowBackend::Create();
     ASSERT_NE(backend, nullptr) << SDL_GetError();
-    EXPECT_EQ(backend->width(), 540);
-    EXPECT_EQ(backend->height(), 960);
+    // The dummy screen is 1024 x 768: the 540 x 960 portrait window shrinks, in its shape, to fit it.
+    EXPECT_EQ(backend->width(), 405);
+    EXPECT_EQ(backend->height(), 720);
     EXPECT_TRUE(SDL_GetWindowFlags(backend->window()) & SDL_WINDOW_RESIZABLE);
     backend->SetTargetFrameRate(1000);
     backend->Clear(Color::Black());
@@ -55,6 +56,12 @@ TEST(WindowBackendTest, AppliesTheRequestedFramePacingAtTheNextPresent) {
   EXPECT_EQ(backend->targetFrameRate(), 1000);
   backend->Present();
   EXPECT_EQ(backend->targetFrameRate(), 500);
+  EXPECT_EQ(backend->heldFrameRate(), 500);
+  FramePacing::SetTargetFrameRate(0);
+  backend->Present();
+  // The dummy driver has no vertical sync, so without a target the window holds to 60 frames a second.
+  EXPECT_FALSE(backend->verticalSyncActive());
+  EXPECT_EQ(backend->heldFrameRate(), FrameLimiter::kDefaultFrameRate);
   FramePacing::Reset();
   Log::SetEcho(true);
 }

@@ -2,8 +2,9 @@
 //   node make-sprites.mjs LIST ICON_SET_JSON OUT_DIR
 // Each entry: sprite path -> { icon, color, background: "circle" | "rounded" | "square" (optional),
 // backgroundColor, badge: number of tier pips (optional) }; an entry with a background may leave out the
-// icon and is then the plain shape (panels, tiles). When the icon set is missing (offline machine), a plain glyph
-// with the icon's initial stands in, and a warning says so.
+// icon and is then the plain shape (panels, tiles). When the icon set is missing (offline machine), a simple
+// geometric glyph stands in (one per warrior type, named by the sprite: warrior_bow_rare is a bow), and a
+// warning says so. The glyphs are plain shapes: the game's SVG loader draws no text.
 import fs from "node:fs";
 import path from "node:path";
 
@@ -49,9 +50,34 @@ function badge(count) {
   return pips;
 }
 
-function standIn(name, color) {
-  const letter = name.charAt(0).toUpperCase();
-  return `<text x="256" y="330" font-size="260" text-anchor="middle" font-family="DejaVu Sans" fill="${color}">${letter}</text>`;
+// Stand-in glyphs on the icon set's 512 × 512 canvas, drawn in the entry's colour.
+const standInGlyphs = {
+  sword: (c) => `<polygon points="256,56 292,116 292,332 220,332 220,116" fill="${c}"/>` +
+      `<rect x="156" y="332" width="200" height="40" rx="12" fill="${c}"/>` +
+      `<rect x="234" y="372" width="44" height="84" rx="10" fill="${c}"/>`,
+  bow: (c) => `<path d="M 196 64 A 220 220 0 0 1 196 448" fill="none" stroke="${c}" stroke-width="56"/>` +
+      `<line x1="196" y1="64" x2="196" y2="448" stroke="${c}" stroke-width="12"/>` +
+      `<polygon points="96,256 352,240 352,272" fill="${c}"/>`,
+  catapult: (c) => `<rect x="88" y="336" width="336" height="48" rx="12" fill="${c}"/>` +
+      `<circle cx="148" cy="416" r="40" fill="${c}"/><circle cx="364" cy="416" r="40" fill="${c}"/>` +
+      `<line x1="200" y1="340" x2="372" y2="132" stroke="${c}" stroke-width="36"/>` +
+      `<circle cx="384" cy="112" r="48" fill="${c}"/>`,
+  potion: (c) => `<circle cx="256" cy="328" r="128" fill="${c}"/>` +
+      `<rect x="212" y="112" width="88" height="120" fill="${c}"/>` +
+      `<rect x="192" y="72" width="128" height="44" rx="12" fill="${c}"/>`,
+  shield: (c) => `<path d="M 256 60 L 420 124 L 404 300 Q 384 404 256 456 Q 128 404 108 300 L 92 124 Z" ` +
+      `fill="${c}"/>`,
+  other: (c) => `<polygon points="256,80 432,256 256,432 80,256" fill="${c}"/>`,
+};
+
+// The warrior type a sprite names ("Sprites/EnemySprites/enemy_bow_skeleton" is a bow), else "other".
+function standInType(sprite) {
+  const type = /(?:^|\/)(?:warrior|enemy|boss)_([a-z]+)_/.exec(sprite)?.[1];
+  return type in standInGlyphs ? type : "other";
+}
+
+function standIn(sprite, color) {
+  return standInGlyphs[standInType(sprite)](color);
 }
 
 let written = 0;
@@ -70,9 +96,9 @@ for (const [sprite, entry] of Object.entries(list.sprites)) {
   const body = entry.icon === undefined ? null : iconBody(entry.icon);
   if (iconSet && entry.icon !== undefined && !body) throw new Error(`${sprite}: no icon "${entry.icon}" in the set`);
   // A background leaves a margin so the glyph does not touch its edge.
-  const glyph = body
-      ? `<g fill="${color}" ${hasBackground ? 'transform="translate(76 76) scale(0.703)"' : ""}>${body.replaceAll("currentColor", color)}</g>`
-      : entry.icon === undefined ? "" : standIn(entry.icon, color);
+  const inset = hasBackground ? 'transform="translate(76 76) scale(0.703)"' : "";
+  const glyph = body ? `<g fill="${color}" ${inset}>${body.replaceAll("currentColor", color)}</g>`
+      : entry.icon === undefined ? "" : `<g ${inset}>${standIn(sprite, color)}</g>`;
   const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 512 512">` +
       backgroundShape(entry.background, entry.backgroundColor ?? "#333333") + glyph +
       (Number.isInteger(entry.badge) ? badge(Math.min(entry.badge, 5)) : "") + `</svg>\n`;

@@ -1,0 +1,44 @@
+# Mirrors the repository's assets into the build's copy: changed files are copied, files that are gone from
+# the source are removed, and what the art step makes there (the sprites of the sprite list, the fonts) stays.
+#   cmake -DSOURCE=DIR -DDESTINATION=DIR -DSPRITE_LIST=FILE -DFONTS=a.ttf,b.ttc -P StageAssets.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable SOURCE DESTINATION SPRITE_LIST)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "StageAssets: ${variable} is not set")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE source_files LIST_DIRECTORIES false RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(file ${source_files})
+  get_filename_component(folder ${DESTINATION}/${file} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(COPY_FILE ${SOURCE}/${file} ${DESTINATION}/${file} ONLY_IF_DIFFERENT)
+endforeach()
+
+# Generated files: one SVG per entry of the sprite list, and the font copies.
+set(generated_files)
+if(EXISTS ${SPRITE_LIST})
+  file(READ ${SPRITE_LIST} list_text)
+  string(JSON sprite_count ERROR_VARIABLE json_error LENGTH "${list_text}" sprites)
+  if(NOT json_error AND sprite_count GREATER 0)
+    math(EXPR last "${sprite_count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON sprite MEMBER "${list_text}" sprites ${index})
+      list(APPEND generated_files "${sprite}.svg")
+    endforeach()
+  endif()
+endif()
+string(REPLACE "," ";" font_names "${FONTS}")
+foreach(font ${font_names})
+  list(APPEND generated_files "Fonts/${font}")
+endforeach()
+
+file(GLOB_RECURSE staged_files LIST_DIRECTORIES false RELATIVE ${DESTINATION} ${DESTINATION}/*)
+foreach(file ${staged_files})
+  if(NOT file IN_LIST source_files AND NOT file IN_LIST generated_files)
+    message(STATUS "Staging assets: removing ${file}, which is gone from the assets folder")
+    file(REMOVE ${DESTINATION}/${file})
+  endif()
+endforeach()
