@@ -11,6 +11,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr const char* kCoinsKey = "CurrentCoins";
 constexpr const char* kDifficultyKey = "CurrentDifficultyLevel";
 constexpr const char* kTowerLevelKey = "TowerLevel";
+
+// Tests start without a manager, also after one whose object never went through a scene's teardown.
+const engine::StaticResets::Registrar kReset{[] { GameManagerController::instance = nullptr; }};
 
 template <typename Key>
 using WeightTable = std::array<std::pair<Key, const char*>, std::is_same_v<Key, WarriorTier> ? 3 : 5>;

@@ -14,8 +14,9 @@ class ItemList {
  public:
   ItemList() = delete;
 
-  static inline std::vector<Item> items;           // document order
-  static inline std::map<std::string, int> types;  // category name to sort priority
+  // Defined in ItemList.cpp beside their reset, so whatever touches them links that reset.
+  static std::vector<Item> items;           // document order
+  static std::map<std::string, int> types;  // category name to sort priority
 
   // Reads "JSON/itemsData". A missing or invalid document leaves an empty catalogue and logs why.
   static void LoadData();
@@ -27,5 +28,5 @@ class ItemList {
   static void Clear();
 
  private:
-  static inline ItemListObject itemListObject;
+  static ItemListObject itemListObject;
 };
