@@ -14,7 +14,6 @@
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Resources.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/StoredInt64.h"
 #include "engine/tween/Tweens.h"
@@ -97,6 +96,7 @@ void GameManagerController::Fields(engine::FieldVisitor& visitor) {
 
 void GameManagerController::Awake() {
   instance = this;
+  GameData::SetCurrent(&_gameData);
 }
 
 void GameManagerController::Start() {
@@ -105,11 +105,7 @@ void GameManagerController::Start() {
     _currentDifficultyLevel = store->GetInt(kDifficultyKey, _currentDifficultyLevel);
     _towerLevel = store->GetInt(kTowerLevelKey, _towerLevel);
   }
-  generalData = LoadDocument("JSON/generalData");
-  enemySpawnData = LoadDocument("JSON/enemySpawnData");
-  enemiesData = LoadDocument("JSON/enemiesData");
-  warriorsData = LoadDocument("JSON/warriorsData");
-  dropChanceData = LoadDocument("JSON/dropChanceData");
+  _gameData.Load();
   _currentGameplayCoins = 0;
   isDataLoaded = true;
   if (rollPriceFoodText) rollPriceFoodText->text = std::to_string(RollFoodPrice());
@@ -139,21 +135,7 @@ void GameManagerController::UpdateFoodCounter() {
 
 void GameManagerController::OnDestroy() {
   if (instance == this) instance = nullptr;
-}
-
-engine::JsonNode GameManagerController::LoadDocument(const char* resourcePath) {
-  // The documents are checked at start-up; one that still fails here reads as missing (all values 0).
-  const std::optional<std::string> text = engine::Resources::LoadText(resourcePath);
-  if (!text) {
-    engine::Log::Error("Data document {} is missing", resourcePath);
-    return {};
-  }
-  try {
-    return engine::JsonNode::Parse(*text);
-  } catch (const engine::JsonError& error) {
-    engine::Log::Error("Data document {} cannot be read: {}", resourcePath, error.what());
-    return {};
-  }
+  if (GameData::Current() == &_gameData) GameData::SetCurrent(nullptr);
 }
 
 // --- Currencies ---
@@ -176,7 +158,7 @@ void GameManagerController::TakeCoins(int64_t coinsAmount) {
 // --- The roll ---
 
 int GameManagerController::RollFoodPrice() const {
-  return generalData["Gameplay"]["RollFoodCost"].AsInt();
+  return _gameData.RollFoodPrice();
 }
 
 void GameManagerController::OnRollClicked() {

@@ -14,6 +14,7 @@
 #include "engine/render/FramePacing.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameData.h"
 #include "game/flow/GameManagerController.h"
 #include "game/flow/VantorController.h"
 #include "game/foundation/GlobalVars.h"
@@ -39,6 +40,7 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   RecordingAnalytics analytics;
   GameManagerController manager;
   VantorController bridge;
+  GameData data;
   int fontRequests = 0;
 
   InputFeed::PressKey(KeyCode::R);
@@ -56,6 +58,7 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   AnalyticsService::SetCurrent(&analytics);
   GameManagerController::instance = &manager;
   VantorController::instance = &bridge;
+  GameData::SetCurrent(&data);
   GlobalVars::screenScalePercent = 10;
   GlobalVars::isPrivacyAccepted = true;
   ItemList::types = {{"Weapon", 0}};
@@ -76,6 +79,7 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   EXPECT_EQ(AnalyticsService::Current(), nullptr);
   EXPECT_EQ(GameManagerController::instance, nullptr);
   EXPECT_EQ(VantorController::instance, nullptr);
+  EXPECT_EQ(GameData::Current(), nullptr);
   EXPECT_EQ(GlobalVars::screenScalePercent, 65);
   EXPECT_FALSE(GlobalVars::isPrivacyAccepted);
   EXPECT_TRUE(ItemList::types.empty());
