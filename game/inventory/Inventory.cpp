@@ -491,17 +491,16 @@ Inventory::Totals Inventory::SumOver(Counts counts) const {
   int64_t health = 0;
   int64_t shield = 0;
   auto add = [&](const InventoryItem& item) {
-    const Item* record = item.M_item();
-    if (record == nullptr) return;
+    if (item.M_item() == nullptr) return;
     switch (item.WarriorType()) {
       case WarriorType::Potion:
-        health += WarriorStat(record->id_s, UnitStat::HealPower);
+        health += item.PowerStat();
         break;
       case WarriorType::Shield:
-        shield += WarriorStat(record->id_s, UnitStat::ShieldPower);
+        shield += item.PowerStat();
         break;
       default:
-        damage += WarriorStat(record->id_s, UnitStat::AttackDamage);
+        damage += item.PowerStat();
         break;
     }
   };
@@ -657,8 +656,7 @@ InventoryItem* Inventory::CheckForOutsideMerge(InventoryItem& inventoryItem) {
 }
 
 void Inventory::UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerge) {
-  const Item* record = itemToMerge.M_item();
-  if (record == nullptr) return;
+  if (itemToMerge.M_item() == nullptr) return;
   const std::string merged = GetMergeItemId(itemToMerge);
   // A held item that is in the grid is counted in the totals too, and the merge takes both copies away.
   const bool heldInGrid = std::find(items.begin(), items.end(), itemToMerge.gameObject()) != items.end();
@@ -666,7 +664,7 @@ void Inventory::UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerg
   const Totals now = GridTotals();
   const WarriorType type = itemToMerge.WarriorType();
   auto after = [&](int total) {
-    return Saturated(int64_t{total} - copies * WarriorStat(record->id_s, PowerStatOf(type)) +
+    return Saturated(int64_t{total} - copies * itemToMerge.PowerStat() +
                      WarriorStat(merged, PowerStatOf(type)));
   };
   const bool attacks = type != WarriorType::Potion && type != WarriorType::Shield;
