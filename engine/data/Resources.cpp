@@ -37,6 +37,7 @@ bool& RealPathCheckOnly() {
   return only;
 }
 
+// Tests point the root at folders of their own.
 const StaticResets::Registrar kReset{[] {
   Resources::SetRoot({});
   RealPathCheckOnly() = false;

@@ -38,10 +38,9 @@ class GameData {
 
   // Parses the five documents in start-up order ("JSON/generalData", "JSON/enemySpawnData",
   // "JSON/enemiesData", "JSON/warriorsData", "JSON/dropChanceData").
+  // The start-up check stops the game for a missing or invalid document; one that still fails here is
+  // logged and reads as missing, so every value in it is 0.
   void Load();
-  // The parsed document at a resource path. The start-up check stops the game for a missing or invalid
-  // document; one that still fails here is logged and reads as missing, so every value is 0.
-  static engine::JsonNode LoadDocument(const char* resourcePath);
   // New with every Load of any GameData (0 before the first), so a reader can tell that a value it cached
   // may be out of date.
   uint64_t generation() const { return _generation; }
@@ -66,5 +65,7 @@ class GameData {
   static void SetCurrent(const GameData* data);
 
  private:
+  static engine::JsonNode LoadDocument(const char* resourcePath);
+
   uint64_t _generation = 0;
 };

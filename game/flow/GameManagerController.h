@@ -37,13 +37,13 @@ class GameManagerController : public engine::Component {
 
   bool isGamePaused = false;
   bool isDataLoaded = false;
-  // The parsed documents under the names the rest of the game knows them by; views of gameData().
+  // The parsed documents under the names the rest of the game knows them by; views into the GameData this
+  // manager owns and publishes (GameData::Current()).
   engine::JsonNode& enemySpawnData = _gameData.enemySpawnData;
   engine::JsonNode& enemiesData = _gameData.enemiesData;
   engine::JsonNode& warriorsData = _gameData.warriorsData;
   engine::JsonNode& generalData = _gameData.generalData;
   engine::JsonNode& dropChanceData = _gameData.dropChanceData;
-  const GameData& gameData() const { return _gameData; }
 
   engine::Ref<::Inventory> Inventory;
   engine::Ref<engine::Button> battleButton;   // interactable while the grid holds an item

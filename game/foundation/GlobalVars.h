@@ -21,8 +21,8 @@ class GlobalVars {
  public:
   GlobalVars() = delete;
 
-  // Defined in GlobalVars.cpp beside their reset (so whatever touches them links that reset), with their
-  // start-up values: "1.1.01", true, false, English, false, Ultra, X2, (0, 0), 65, false, 1.
+  // Defined, with their start-up values, in GlobalVars.cpp beside their reset, so whatever touches them
+  // links that reset.
   static std::string appVersion;
   static bool doWeNeedToMakeALoad;  // cleared by a load, set again by every save
   static bool localSaveLoaded;      // a load has completed

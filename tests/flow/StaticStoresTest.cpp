@@ -2,6 +2,10 @@
 // fails here rather than in some later test that happens to run after it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "engine/analytics/RecordingAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
@@ -27,11 +31,6 @@ namespace {
 using namespace engine;
 using BrindlewoodGames::GlobalVars;
 
-class Probe : public Component {
- public:
-  const char* TypeName() const override { return "StaticStoresProbe"; }
-};
-
 TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   Log::SetEcho(false);
   const std::filesystem::path defaultRoot = Resources::Root();
@@ -53,7 +52,8 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
     return std::shared_ptr<Font>();
   });
   Resources::SetRoot(directory.Path());
-  ComponentRegistry::Register<Probe>("StaticStoresProbe");
+  ComponentRegistry::Add("StaticStoresProbe", [] { return std::unique_ptr<Component>(); });
+  ComponentRegistry::AddAction("StaticStoresProbe", "Poke", [](Component&) {});
   SettingsStore::SetCurrent(&store);
   AnalyticsService::SetCurrent(&analytics);
   GameManagerController::instance = &manager;
@@ -75,6 +75,7 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   EXPECT_EQ(fontRequests, 0);
   EXPECT_EQ(Resources::Root(), defaultRoot);
   EXPECT_FALSE(ComponentRegistry::Has("StaticStoresProbe"));
+  EXPECT_EQ(ComponentRegistry::FindAction("StaticStoresProbe", "Poke"), nullptr);
   EXPECT_EQ(SettingsStore::Current(), nullptr);
   EXPECT_EQ(AnalyticsService::Current(), nullptr);
   EXPECT_EQ(GameManagerController::instance, nullptr);

@@ -38,6 +38,7 @@ class InventoryFixture : public SceneFixture {
     squareOriginal = FromTemplate("Prefabs/Inventory/Square", holder);
     itemOriginal = FromTemplate("Prefabs/Inventory/Item", holder);
   }
+
   engine::GameObject* FromTemplate(const char* path, engine::GameObject* parent) {
     auto loaded = engine::Resources::LoadTemplate(path);
     EXPECT_NE(loaded, nullptr) << path;
