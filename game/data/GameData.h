@@ -43,7 +43,7 @@ class GameData {
   void Load();
   // New with every Load of any GameData (0 before the first), so a reader can tell that a value it cached
   // may be out of date.
-  uint64_t generation() const { return _generation; }
+  uint64_t Generation() const { return _generation; }
 
   // --- Readers ---
   // The food price of a paid roll: "Gameplay" -> "RollFoodCost".

@@ -215,9 +215,9 @@ WarriorTier InventoryItem::Tier() const {
 int InventoryItem::PowerStat() const {
   const GameData* data = GameData::Current();
   if (data == nullptr || !_warriorType) return 0;
-  if (_powerStatGeneration != data->generation()) {
+  if (_powerStatGeneration != data->Generation()) {
     _powerStat = data->WarriorStatAsInt(m_item->id_s, PowerStatOf(*_warriorType));
-    _powerStatGeneration = data->generation();
+    _powerStatGeneration = data->Generation();
   }
   return _powerStat;
 }

@@ -151,9 +151,9 @@ class GameDataLoadTest : public ::testing::Test {
 
 TEST_F(GameDataLoadTest, LoadsTheShippedDocumentsWithANewGenerationEachTime) {
   GameData data;
-  EXPECT_EQ(data.generation(), 0u);
+  EXPECT_EQ(data.Generation(), 0u);
   data.Load();
-  const uint64_t first = data.generation();
+  const uint64_t first = data.Generation();
   EXPECT_NE(first, 0u);
   EXPECT_EQ(data.WarriorStatAsInt("warrior_sword_common", UnitStat::AttackDamage), 14);
   for (const JsonNode* document :
@@ -163,8 +163,8 @@ TEST_F(GameDataLoadTest, LoadsTheShippedDocumentsWithANewGenerationEachTime) {
   GameData other;
   other.Load();
   data.Load();
-  EXPECT_GT(other.generation(), first);
-  EXPECT_GT(data.generation(), other.generation());
+  EXPECT_GT(other.Generation(), first);
+  EXPECT_GT(data.Generation(), other.Generation());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
