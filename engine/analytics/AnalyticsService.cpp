@@ -1,9 +1,13 @@
 #include "engine/analytics/AnalyticsService.h"
 
+#include "engine/core/StaticResets.h"
+
 namespace engine {
 namespace {
 
 AnalyticsService* currentService = nullptr;
+
+const StaticResets::Registrar kReset{[] { currentService = nullptr; }};
 
 }  // namespace
 

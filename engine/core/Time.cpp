@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/StaticResets.h"
+
 #include <chrono>
 
 namespace engine {
@@ -14,6 +16,8 @@ std::function<double()>& TestClock() {
   static std::function<double()> clock;
   return clock;
 }
+
+const StaticResets::Registrar kReset{&Time::Reset};
 
 }  // namespace
 

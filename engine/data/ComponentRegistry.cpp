@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
@@ -30,6 +31,12 @@ std::map<std::string, ComponentRegistry::Action, std::less<>>& Actions() {
   static std::map<std::string, ComponentRegistry::Action, std::less<>> actions;
   return actions;
 }
+
+// A test's own component types and actions stay with that test.
+const StaticResets::Registrar kReset{[] {
+  Factories().clear();
+  Actions().clear();
+}};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/data/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -35,6 +36,12 @@ bool& RealPathCheckOnly() {
   static bool only = false;
   return only;
 }
+
+// Tests point the root at folders of their own.
+const StaticResets::Registrar kReset{[] {
+  Resources::SetRoot({});
+  RealPathCheckOnly() = false;
+}};
 
 bool IsAllowedCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/data/SettingsFile.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ bool Exists(const fs::path& path) {
 void WarnNotSaving(std::string_view reason) {
   Log::Warning("Settings: progress is not being saved ({}); keeping values in memory", reason);
 }
+
+const StaticResets::Registrar kReset{[] { currentStore = nullptr; }};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/StaticResets.h"
 #include "engine/input/Cursor.h"
 
 #include <array>
@@ -34,6 +35,8 @@ void Release(ButtonState& state) {
   state.held = false;
   state.up = true;
 }
+
+const StaticResets::Registrar kReset{&Input::Reset};
 }  // namespace
 
 Vec2 Input::mousePosition() {

@@ -1,6 +1,13 @@
 #include "engine/render/FramePacing.h"
 
+#include "engine/core/StaticResets.h"
+
 namespace engine {
+namespace {
+
+const StaticResets::Registrar kReset{&FramePacing::Reset};
+
+}  // namespace
 
 void FramePacing::SetTargetFrameRate(int framesPerSecond) {
   _targetFrameRate = framesPerSecond;

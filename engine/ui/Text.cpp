@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/StaticResets.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,7 @@
 namespace engine {
 namespace {
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+const StaticResets::Registrar kReset{[] { Text::SetFontResolver({}); }};
 }  // namespace
 
 void Text::SetFontResolver(FontResolver resolver) {

@@ -11,15 +11,14 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Resources.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/StoredInt64.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/data/DataLimits.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
@@ -29,6 +28,9 @@ namespace {
 constexpr const char* kCoinsKey = "CurrentCoins";
 constexpr const char* kDifficultyKey = "CurrentDifficultyLevel";
 constexpr const char* kTowerLevelKey = "TowerLevel";
+
+// Tests start without a manager, also after one whose object never went through a scene's teardown.
+const engine::StaticResets::Registrar kReset{[] { GameManagerController::instance = nullptr; }};
 
 template <typename Key>
 using WeightTable = std::array<std::pair<Key, const char*>, std::is_same_v<Key, WarriorTier> ? 3 : 5>;
@@ -94,6 +96,7 @@ void GameManagerController::Fields(engine::FieldVisitor& visitor) {
 
 void GameManagerController::Awake() {
   instance = this;
+  GameData::SetCurrent(&_gameData);
 }
 
 void GameManagerController::Start() {
@@ -102,11 +105,7 @@ void GameManagerController::Start() {
     _currentDifficultyLevel = store->GetInt(kDifficultyKey, _currentDifficultyLevel);
     _towerLevel = store->GetInt(kTowerLevelKey, _towerLevel);
   }
-  generalData = LoadDocument("JSON/generalData");
-  enemySpawnData = LoadDocument("JSON/enemySpawnData");
-  enemiesData = LoadDocument("JSON/enemiesData");
-  warriorsData = LoadDocument("JSON/warriorsData");
-  dropChanceData = LoadDocument("JSON/dropChanceData");
+  _gameData.Load();
   _currentGameplayCoins = 0;
   isDataLoaded = true;
   if (rollPriceFoodText) rollPriceFoodText->text = std::to_string(RollFoodPrice());
@@ -136,21 +135,7 @@ void GameManagerController::UpdateFoodCounter() {
 
 void GameManagerController::OnDestroy() {
   if (instance == this) instance = nullptr;
-}
-
-engine::JsonNode GameManagerController::LoadDocument(const char* resourcePath) {
-  // The documents are checked at start-up; one that still fails here reads as missing (all values 0).
-  const std::optional<std::string> text = engine::Resources::LoadText(resourcePath);
-  if (!text) {
-    engine::Log::Error("Data document {} is missing", resourcePath);
-    return {};
-  }
-  try {
-    return engine::JsonNode::Parse(*text);
-  } catch (const engine::JsonError& error) {
-    engine::Log::Error("Data document {} cannot be read: {}", resourcePath, error.what());
-    return {};
-  }
+  if (GameData::Current() == &_gameData) GameData::SetCurrent(nullptr);
 }
 
 // --- Currencies ---
@@ -173,8 +158,7 @@ void GameManagerController::TakeCoins(int64_t coinsAmount) {
 // --- The roll ---
 
 int GameManagerController::RollFoodPrice() const {
-  // A negative price would pay out food and, at the far end, overflow the counter when charged.
-  return std::clamp(generalData["Gameplay"]["RollFoodCost"].AsInt(), 0, DataLimits::kMaxAmount);
+  return _gameData.RollFoodPrice();
 }
 
 void GameManagerController::OnRollClicked() {

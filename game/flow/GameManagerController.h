@@ -9,6 +9,7 @@
 #include "engine/data/JsonNode.h"
 #include "engine/tween/Sequence.h"
 #include "game/Types.h"
+#include "game/data/GameData.h"
 
 namespace engine {
 class Button;
@@ -18,10 +19,12 @@ class Text;
 class Inventory;
 
 class GameManagerController : public engine::Component {
+  GameData _gameData;  // declared before the document views below, which refer into it
+
  public:
   const char* TypeName() const override { return "GameManagerController"; }
   void Fields(engine::FieldVisitor& visitor) override;
-  // At creation: the last one created becomes `instance`.
+  // At creation: the last one created becomes `instance`, and its documents the published GameData.
   void Awake() override;
   // First active: read the stored balance and levels, parse the five data documents, report the data
   // loaded and show the roll price.
@@ -34,11 +37,13 @@ class GameManagerController : public engine::Component {
 
   bool isGamePaused = false;
   bool isDataLoaded = false;
-  engine::JsonNode enemySpawnData;
-  engine::JsonNode enemiesData;
-  engine::JsonNode warriorsData;
-  engine::JsonNode generalData;
-  engine::JsonNode dropChanceData;
+  // The parsed documents under the names the rest of the game knows them by; views into the GameData this
+  // manager owns and publishes (GameData::Current()).
+  engine::JsonNode& enemySpawnData = _gameData.enemySpawnData;
+  engine::JsonNode& enemiesData = _gameData.enemiesData;
+  engine::JsonNode& warriorsData = _gameData.warriorsData;
+  engine::JsonNode& generalData = _gameData.generalData;
+  engine::JsonNode& dropChanceData = _gameData.dropChanceData;
 
   engine::Ref<::Inventory> Inventory;
   engine::Ref<engine::Button> battleButton;   // interactable while the grid holds an item
@@ -81,13 +86,12 @@ class GameManagerController : public engine::Component {
   // Bow, Catapult or Sword at even odds.
   WarriorType GetRandomAttackType() const;
 
-  // "warrior_" + lower-case type + "_" + lower-case tier.
+  // "warrior_" + lower-case type + "_" + lower-case tier (MakeWarriorId).
   static std::string GetWarriorId(WarriorTier tier, WarriorType warriorType);
   // The type named by the identifier's second "_" piece; std::invalid_argument when it names none.
   static WarriorType GetUnitType(std::string_view id);
 
  private:
-  static engine::JsonNode LoadDocument(const char* resourcePath);
   void StoreCoins() const;
   // Adds the roll's items; false when one of them could not be added.
   bool AddRolledItems();

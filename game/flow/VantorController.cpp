@@ -3,11 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticResets.h"
 #include "engine/data/SettingsStore.h"
 
 namespace {
 
 constexpr const char* kMissionKey = "CurrentMissionID";
+
+const engine::StaticResets::Registrar kReset{[] { VantorController::instance = nullptr; }};
 
 }  // namespace
 

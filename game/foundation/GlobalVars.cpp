@@ -1,9 +1,12 @@
 #include "game/foundation/GlobalVars.h"
 
+#include "engine/core/StaticResets.h"
 #include "engine/data/SettingsStore.h"
 
 namespace BrindlewoodGames {
 namespace {
+
+const engine::StaticResets::Registrar kReset{&GlobalVars::RestoreInitialValues};
 
 constexpr const char* kPrivacyKey = "isPrivacyAccepted";
 constexpr const char* kLanguageKey = "languageChoosed";
@@ -32,6 +35,18 @@ bool LoadEnum(const engine::SettingsStore& store, const char* key, E& value) {
 }
 
 }  // namespace
+
+std::string GlobalVars::appVersion = SATCHEL_VERSION;
+bool GlobalVars::doWeNeedToMakeALoad = true;
+bool GlobalVars::localSaveLoaded = false;
+LanguagesAvailable GlobalVars::languageChoosed = LanguagesAvailable::English;
+bool GlobalVars::isLanguageChoosed = false;
+QualitySettingsModes GlobalVars::qualitySettings = QualitySettingsModes::Ultra;
+AntialiasingSettingsModes GlobalVars::AntialiasingSettings = AntialiasingSettingsModes::X2;
+engine::Vec2 GlobalVars::defaultResolution{0, 0};
+int GlobalVars::screenScalePercent = 65;
+bool GlobalVars::isPrivacyAccepted = false;
+float GlobalVars::gameSpeedTimeScale = 1.0f;
 
 const std::vector<std::pair<SceneToLoadEnum, std::string>> GlobalVars::LoadSceneNameDict{
     {SceneToLoadEnum::NONE, "NONE"},

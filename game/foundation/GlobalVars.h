@@ -22,19 +22,21 @@ class GlobalVars {
   GlobalVars() = delete;
 
   // The project's one version number (CMake's project VERSION), the same that --version prints.
-  inline static std::string appVersion = SATCHEL_VERSION;
-  inline static bool doWeNeedToMakeALoad = true;  // cleared by a load, set again by every save
-  inline static bool localSaveLoaded = false;     // a load has completed
+  // Defined, with their start-up values, in GlobalVars.cpp beside their reset, so whatever touches them
+  // links that reset.
+  static std::string appVersion;
+  static bool doWeNeedToMakeALoad;  // cleared by a load, set again by every save
+  static bool localSaveLoaded;      // a load has completed
   static const std::vector<std::pair<SceneToLoadEnum, std::string>> LoadSceneNameDict;
-  inline static LanguagesAvailable languageChoosed = LanguagesAvailable::English;
-  inline static bool isLanguageChoosed = false;  // only while true is the language saved
+  static LanguagesAvailable languageChoosed;
+  static bool isLanguageChoosed;  // only while true is the language saved
   static const std::vector<std::pair<LanguagesAvailable, std::string>> languagesFontsPathDictionary;
-  inline static QualitySettingsModes qualitySettings = QualitySettingsModes::Ultra;
-  inline static AntialiasingSettingsModes AntialiasingSettings = AntialiasingSettingsModes::X2;
-  inline static engine::Vec2 defaultResolution{0, 0};
-  inline static int screenScalePercent = 65;
-  inline static bool isPrivacyAccepted = false;
-  inline static float gameSpeedTimeScale = 1.0f;
+  static QualitySettingsModes qualitySettings;
+  static AntialiasingSettingsModes AntialiasingSettings;
+  static engine::Vec2 defaultResolution;
+  static int screenScalePercent;
+  static bool isPrivacyAccepted;
+  static float gameSpeedTimeScale;
 
   // Nothing for a scene value without a row.
   static std::optional<std::string> getSceneName(SceneToLoadEnum sceneEnum);

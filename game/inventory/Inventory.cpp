@@ -19,7 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManagerController.h"
+#include "game/data/GameData.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/ItemList.h"
 
@@ -45,9 +45,9 @@ int Saturated(int64_t sum) {
 }
 
 // stat(k, n): the warriors document's k -> "Stats" -> n; 0 when anything on the way is missing.
-int WarriorStat(const std::string& id, const char* stat) {
-  if (GameManagerController::instance == nullptr) return 0;
-  return GameManagerController::instance->warriorsData[id]["Stats"][stat].AsInt();
+int WarriorStat(const std::string& id, UnitStat stat) {
+  const GameData* data = GameData::Current();
+  return data == nullptr ? 0 : data->WarriorStatAsInt(id, stat);
 }
 
 void ShowLabel(const engine::Ref<engine::Text>& label, bool shown) {
@@ -491,17 +491,16 @@ Inventory::Totals Inventory::SumOver(Counts counts) const {
   int64_t health = 0;
   int64_t shield = 0;
   auto add = [&](const InventoryItem& item) {
-    const Item* record = item.M_item();
-    if (record == nullptr) return;
+    if (item.M_item() == nullptr) return;
     switch (item.WarriorType()) {
       case WarriorType::Potion:
-        health += WarriorStat(record->id_s, "healPower");
+        health += item.PowerStat();
         break;
       case WarriorType::Shield:
-        shield += WarriorStat(record->id_s, "shieldPower");
+        shield += item.PowerStat();
         break;
       default:
-        damage += WarriorStat(record->id_s, "attackDamage");
+        damage += item.PowerStat();
         break;
     }
   };
@@ -565,9 +564,9 @@ void Inventory::UpdateTotalValuesChange(int totalDamage, int totalHealth, int to
 std::string Inventory::GetMergeItemId(const InventoryItem& item) const {
   switch (item.Tier()) {
     case WarriorTier::Common:
-      return GameManagerController::GetWarriorId(WarriorTier::Rare, item.WarriorType());
+      return MakeWarriorId(WarriorTier::Rare, item.WarriorType());
     case WarriorTier::Rare:
-      return GameManagerController::GetWarriorId(WarriorTier::Epic, item.WarriorType());
+      return MakeWarriorId(WarriorTier::Epic, item.WarriorType());
     default:
       throw std::out_of_range("tier");
   }
@@ -657,20 +656,19 @@ InventoryItem* Inventory::CheckForOutsideMerge(InventoryItem& inventoryItem) {
 }
 
 void Inventory::UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerge) {
-  const Item* record = itemToMerge.M_item();
-  if (record == nullptr) return;
+  if (itemToMerge.M_item() == nullptr) return;
   const std::string merged = GetMergeItemId(itemToMerge);
-  const std::string& own = record->id_s;
   // A held item that is in the grid is counted in the totals too, and the merge takes both copies away.
   const bool heldInGrid = std::find(items.begin(), items.end(), itemToMerge.gameObject()) != items.end();
   const int64_t copies = heldInGrid ? 2 : 1;
   const Totals now = GridTotals();
-  auto after = [&](int total, const char* stat) {
-    return Saturated(int64_t{total} - copies * WarriorStat(own, stat) + WarriorStat(merged, stat));
-  };
   const WarriorType type = itemToMerge.WarriorType();
+  auto after = [&](int total) {
+    return Saturated(int64_t{total} - copies * itemToMerge.PowerStat() +
+                     WarriorStat(merged, PowerStatOf(type)));
+  };
   const bool attacks = type != WarriorType::Potion && type != WarriorType::Shield;
-  UpdateTotalValuesChange(attacks ? after(now.damage, "attackDamage") : now.damage,
-                          type == WarriorType::Potion ? after(now.health, "healPower") : now.health,
-                          type == WarriorType::Shield ? after(now.shield, "shieldPower") : now.shield);
+  UpdateTotalValuesChange(attacks ? after(now.damage) : now.damage,
+                          type == WarriorType::Potion ? after(now.health) : now.health,
+                          type == WarriorType::Shield ? after(now.shield) : now.shield);
 }

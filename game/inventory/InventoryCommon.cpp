@@ -1,7 +1,18 @@
 #include "game/inventory/InventoryCommon.h"
 
+#include "engine/core/StaticResets.h"
 #include "engine/input/Cursor.h"
 #include "game/inventory/ContextMenu.h"
+
+engine::Ref<ContextMenu> InventoryCommon::contextMenu;
+bool InventoryCommon::lockedControls = false;
+std::optional<Item> InventoryCommon::highlitedItem;
+
+namespace {
+
+const engine::StaticResets::Registrar kReset{&InventoryCommon::Reset};
+
+}  // namespace
 
 void InventoryCommon::SetControls(bool controlsLocked, bool cursorLocked) {
   lockedControls = controlsLocked;

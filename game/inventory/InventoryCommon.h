@@ -12,10 +12,11 @@ class InventoryCommon {
  public:
   InventoryCommon() = delete;
 
-  static inline engine::Ref<ContextMenu> contextMenu;
-  static inline bool lockedControls = false;
+  // Defined in InventoryCommon.cpp beside their reset, so whatever touches them links that reset.
+  static engine::Ref<ContextMenu> contextMenu;
+  static bool lockedControls;
   // The record of the grid item under the pointer; written by the tooltip raycaster, read by the tooltip.
-  static inline std::optional<Item> highlitedItem;
+  static std::optional<Item> highlitedItem;
 
   // Locks or frees the controls, and locks and hides the system pointer or frees and shows it.
   static void SetControls(bool controlsLocked, bool cursorLocked);

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataLimits.h"
+#include "game/data/GameData.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/ItemList.h"
 
@@ -106,6 +107,10 @@ void InventoryItem::UpdateProperties() {
     return;
   }
   m_item = *record;
+  _warriorType = UnitTypeFromId(record->id_s);
+  _powerStat = 0;  // what documents that were never loaded give
+  _powerStatGeneration = 0;
+  PowerStat();
   id_i = record->id_i;
   // The footprint is laid out cell by cell; a side of billions would take gigabytes.
   width = std::clamp(record->width, 1, DataLimits::kMaxItemSide);
@@ -209,9 +214,18 @@ WarriorTier InventoryItem::Tier() const {
 }
 
 ::WarriorType InventoryItem::WarriorType() const {
-  const std::optional<::WarriorType> type = UnitTypeFromId(m_item ? m_item->id_s : std::string{});
-  if (!type) throw std::invalid_argument("the item's identifier names no WarriorType");
-  return *type;
+  if (!_warriorType) throw std::invalid_argument("the item's identifier names no WarriorType");
+  return *_warriorType;
+}
+
+int InventoryItem::PowerStat() const {
+  const GameData* data = GameData::Current();
+  if (data == nullptr || !_warriorType) return 0;
+  if (_powerStatGeneration != data->Generation()) {
+    _powerStat = data->WarriorStatAsInt(m_item->id_s, PowerStatOf(*_warriorType));
+    _powerStatGeneration = data->Generation();
+  }
+  return _powerStat;
 }
 
 // --- Holding ---

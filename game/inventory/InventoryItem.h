@@ -1,6 +1,7 @@
 #pragma once
 // One item, in the grid or beside it: its catalogue record, footprint, and layout inside the grid; and the
 // held state while the player drags it (pick-up, following the pointer, release, turning, warnings).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -140,6 +141,10 @@ class InventoryItem : public engine::Component,
   // Parsed from the record's id_s; std::invalid_argument when it names no tier or type.
   WarriorTier Tier() const;
   ::WarriorType WarriorType() const;
+  // The item's share of the grid totals: its record's stat for its type (PowerStatOf) in the warriors
+  // document, read when the item is set up and again only once the documents have been loaded anew, so a
+  // drag step costs no document lookups. 0 without documents or without a type.
+  int PowerStat() const;
 
  private:
   void FindParts();
@@ -158,7 +163,10 @@ class InventoryItem : public engine::Component,
   engine::Ref<Inventory> inventory;
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::Image> image;
-  std::optional<Item> m_item;  // a copy, so reloading the catalogue cannot leave it dangling
+  std::optional<Item> m_item;                 // a copy, so reloading the catalogue cannot leave it dangling
+  std::optional<::WarriorType> _warriorType;  // parsed from m_item when it is taken
+  mutable int _powerStat = 0;
+  mutable uint64_t _powerStatGeneration = 0;  // of the GameData load _powerStat was read from; 0: none
   std::vector<Cell> _takenPositions;
   bool grabbed = false;
   bool collision = false;

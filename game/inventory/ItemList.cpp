@@ -1,9 +1,16 @@
 #include "game/inventory/ItemList.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticResets.h"
 #include "engine/data/Resources.h"
 
+std::vector<Item> ItemList::items;
+std::map<std::string, int> ItemList::types;
+ItemListObject ItemList::itemListObject;
+
 namespace {
+
+const engine::StaticResets::Registrar kReset{&ItemList::Clear};
 
 constexpr const char* kCatalogue = "JSON/itemsData";
 

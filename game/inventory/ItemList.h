@@ -14,8 +14,9 @@ class ItemList {
  public:
   ItemList() = delete;
 
-  static inline std::vector<Item> items;           // document order
-  static inline std::map<std::string, int> types;  // category name to sort priority
+  // Defined in ItemList.cpp beside their reset, so whatever touches them links that reset.
+  static std::vector<Item> items;           // document order
+  static std::map<std::string, int> types;  // category name to sort priority
 
   // Reads "JSON/itemsData". A missing or invalid document leaves an empty catalogue and logs why; a record
   // that is not an object is left out and a field of the wrong type keeps its default, each with a warning.
@@ -28,5 +29,5 @@ class ItemList {
   static void Clear();
 
  private:
-  static inline ItemListObject itemListObject;
+  static ItemListObject itemListObject;
 };

@@ -38,7 +38,6 @@ class InventoryFixture : public SceneFixture {
     squareOriginal = FromTemplate("Prefabs/Inventory/Square", holder);
     itemOriginal = FromTemplate("Prefabs/Inventory/Item", holder);
   }
-  ~InventoryFixture() override { ItemList::Clear(); }
 
   engine::GameObject* FromTemplate(const char* path, engine::GameObject* parent) {
     auto loaded = engine::Resources::LoadTemplate(path);

@@ -1,29 +1,21 @@
 #include "tests/support/SceneFixture.h"
 
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
-#include "engine/render/FramePacing.h"
-#include "game/inventory/InventoryCommon.h"
+#include "engine/core/StaticResets.h"
 
 namespace testing_support {
 
 SceneFixture::SceneFixture() {
   engine::Log::SetEcho(false);
+  engine::StaticResets::RunAll();
   engine::Random::InitState(12345);
-  ResetStatics();
   _scene = std::make_unique<engine::Scene>();
 }
 
 SceneFixture::~SceneFixture() {
   _scene.reset();
-  ResetStatics();
+  engine::StaticResets::RunAll();
   engine::Log::SetEcho(true);
-}
-
-void SceneFixture::ResetStatics() {
-  engine::Input::Reset();
-  engine::FramePacing::Reset();
-  InventoryCommon::Reset();
 }
 
 engine::GameObject* SceneFixture::Create(const char* name, engine::GameObject* parent) {

@@ -1,5 +1,7 @@
 #pragma once
-// A headless scene at a fixed step for tests: a fresh scene, a captured log and step helpers.
+// A headless scene at a fixed step for tests: a fresh scene, a captured log and step helpers. Every static
+// store of the engine and the game is put back before and after each test (engine::StaticResets), so no
+// test sees another's state.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,9 +28,6 @@ class SceneFixture : public ::testing::Test {
   engine::LogCapture log;
 
  private:
-  // Static stores that would otherwise carry one test's state into the next.
-  static void ResetStatics();
-
   std::unique_ptr<engine::Scene> _scene;
 };
 
