@@ -115,17 +115,20 @@ bool SettingsStore::AcquireLock() {
   return false;
 }
 
-// Without the lock the file belongs to someone else: read what it holds, and never rename or write it.
+// Without the lock the file belongs to someone else (or the folder cannot be written): read what it holds,
+// or else what the good copy holds, and never rename or write anything.
 void SettingsStore::LoadReadOnlyCopy() {
   _state = State::ReadOnly;
   SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, SQLITE_OPEN_READONLY);
-  if (opened.verdict == SettingsFile::Verdict::Missing) return;
-  if (opened.verdict != SettingsFile::Verdict::Sound) {
-    Log::Warning("Settings: cannot read {} ({}); starting from defaults", _databasePath.string(),
-                 opened.problem);
+  if (opened.verdict == SettingsFile::Verdict::Sound) {
+    LoadFrom(opened.db);
     return;
   }
-  LoadFrom(opened.db);
+  if (opened.verdict != SettingsFile::Verdict::Missing) {
+    Log::Warning("Settings: cannot read {} ({}); reading the last good copy", _databasePath.string(),
+                 opened.problem);
+  }
+  LoadGoodCopy();
 }
 
 void SettingsStore::LoadFrom(sqlite3* db) {

@@ -59,8 +59,9 @@ class ScratchMount {
   }
   bool Mounted() const { return _mounted; }
   const std::string& Error() const { return _error; }
-  bool MakeReadOnly() {
-    return ::mount("tmpfs", _where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
+  bool MakeReadOnly(bool readOnly = true) {
+    return ::mount("tmpfs", _where.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=256k") ==
+           0;
   }
   // Fills the disk; the filler's name is returned so that room can be made again.
   fs::path Fill() {
@@ -305,6 +306,18 @@ TEST(DiskFaultTest, AFullDiskAndAReadOnlyFolderKeepTheGameOnItsProgress) {
     EXPECT_EQ(store.GetString("TowerNote99"), kNote);
     store.SetInt("TowerLevel", 4);
     EXPECT_EQ(store.GetInt("TowerLevel"), 4);
+  }
+  // Without even a lock file, and with the store damaged, the good copy still carries the progress.
+  ASSERT_TRUE(disk.MakeReadOnly(false));
+  fs::remove(dir / "settings.lock");
+  std::ofstream(dir / "settings.db", std::ios::trunc) << "damaged";
+  ASSERT_TRUE(disk.MakeReadOnly());
+  {
+    LogCapture log;
+    SettingsStore store(dir.Path());
+    EXPECT_FALSE(store.IsSaving());
+    EXPECT_TRUE(log.Contains("progress is not being saved", LogLevel::Warning));
+    EXPECT_EQ(store.GetInt("TowerLevel"), 3);
   }
   Log::SetEcho(true);
 }
