@@ -123,8 +123,11 @@ class KillTrials {
         RunGame("--headless --frames 1 --scene Scenes/InventorySandbox --assets " + kAssets + " --data-dir " +
                 _dir.Path().string() + " --dump-state " + dump.string());
     const bool sound = restart.exitCode == 0 && restart.output.find("not being saved") == std::string::npos;
-    if (sound) ++_counts.soundRestarts;
-    ADD_FAILURE_IF(!sound, trial, restart.output);
+    if (sound) {
+      ++_counts.soundRestarts;
+    } else {
+      ADD_FAILURE() << "restart after kill " << trial << " was not sound:\n" << restart.output;
+    }
     if (!fs::exists(dump)) return;
     const nlohmann::json settings = ReadJson(dump)["settings"];
     const auto low = static_cast<uint32_t>(settings.value("CurrentCoins_lowBits", 0));
@@ -132,10 +135,6 @@ class KillTrials {
     const int64_t coins = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
     if (coins != progress.coins || settings.value("TowerLevel", 0) != progress.towerLevel)
       ++_counts.lostProgress;
-  }
-
-  static void ADD_FAILURE_IF(bool failed, int trial, const std::string& output) {
-    if (failed) ADD_FAILURE() << "restart after kill " << trial << " was not sound:\n" << output;
   }
 
   std::mt19937 _random;
