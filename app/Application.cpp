@@ -29,6 +29,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
 #include "game/data/DataValidator.h"
+#include "game/presentation/SaveProblemNotice.h"
 
 using namespace engine;
 
@@ -225,7 +226,9 @@ int RunApplication(const Options& options) {
       UiRenderer::Install(scene);
     }
     const std::string scenePath = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
-    if (!SceneFile::Load(scene, scenePath)) {
+    const bool loaded = SceneFile::Load(scene, scenePath);
+    if (loaded) SaveProblemNotice::Install(scene);  // tells the player when progress stops being saved
+    if (!loaded) {
       exitCode = 1;
     } else {
       exitCode = RunFrames(scene, options, display, script);

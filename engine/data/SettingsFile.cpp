@@ -4,9 +4,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <map>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -70,6 +76,73 @@ std::string UtcStamp() {
   return text;
 }
 
+const char* OddKindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISLNK(mode)) return "a link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// Set-aside names are "<file>.corrupt-<stamp>[-n][-journal]"; this orders them by stamp, then counter.
+struct SetAsideId {
+  std::string stamp;
+  int counter = 1;
+  auto operator<=>(const SetAsideId&) const = default;
+};
+
+std::optional<SetAsideId> ParseSetAside(const std::string& name, const std::string& prefix) {
+  if (name.rfind(prefix, 0) != 0) return std::nullopt;
+  std::string rest = name.substr(prefix.size());
+  const std::string journal = "-journal";
+  if (rest.size() > journal.size() && rest.ends_with(journal)) rest.resize(rest.size() - journal.size());
+  constexpr size_t kStampLength = 16;  // 20261225T094200Z
+  if (rest.size() < kStampLength) return std::nullopt;
+  SetAsideId id{rest.substr(0, kStampLength)};
+  if (rest.size() > kStampLength) {
+    if (rest[kStampLength] != '-') return std::nullopt;
+    const std::string counter = rest.substr(kStampLength + 1);
+    if (counter.empty() || counter.size() > 6 ||
+        !std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    id.counter = std::stoi(counter);
+  }
+  return id;
+}
+
+using SetAsideGroups = std::map<SetAsideId, std::vector<fs::path>>;  // a file and its journal per id
+
+SetAsideGroups ListSetAside(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".corrupt-";
+  SetAsideGroups groups;
+  std::error_code error;
+  for (fs::directory_iterator entry(file.parent_path().empty() ? "." : file.parent_path(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (auto id = ParseSetAside(entry->path().filename().string(), prefix))
+      groups[*id].push_back(entry->path());
+  }
+  return groups;
+}
+
+// Counters continue after the highest one of the stamp, so a new name always sorts as the newest.
+int FirstFreeCounter(const SetAsideGroups& groups, const std::string& stamp) {
+  int counter = 1;
+  for (const auto& [id, paths] : groups) {
+    if (id.stamp == stamp) counter = std::max(counter, id.counter + 1);
+  }
+  return counter;
+}
+
+// A directory set aside with something in it stays: fs::remove takes only files, links and empty folders.
+void KeepNewestSetAside(const fs::path& file, size_t keep) {
+  SetAsideGroups groups = ListSetAside(file);
+  std::error_code error;
+  while (groups.size() > keep) {
+    for (const fs::path& old : groups.begin()->second) fs::remove(old, error);
+    groups.erase(groups.begin());
+  }
+}
+
 struct CheckResult {
   SettingsFile::Verdict verdict = SettingsFile::Verdict::Sound;
   std::string problem;
@@ -131,11 +204,18 @@ CheckResult Check(sqlite3* db) {
 }  // namespace
 
 SettingsFile::Opened SettingsFile::OpenChecked(const fs::path& file, int flags) {
-  std::error_code error;
-  if (fs::file_size(file, error) == 0 && !error) return {nullptr, Verdict::Damaged, "the file is empty"};
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) {
+    if (errno == ENOENT) return {nullptr, Verdict::Missing, "no such file"};
+    return {nullptr, Verdict::Unavailable, std::strerror(errno)};
+  }
+  // Looked at before opening: opening a FIFO could block, and a link may lead anywhere.
+  if (!S_ISREG(status.st_mode))
+    return {nullptr, Verdict::Damaged, std::string("not a regular file but ") + OddKindName(status.st_mode)};
+  if (status.st_size == 0) return {nullptr, Verdict::Damaged, "the file is empty"};
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     Opened failed{nullptr, IsDamage(rc) ? Verdict::Damaged : Verdict::Unavailable,
                   db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
@@ -202,12 +282,14 @@ bool SettingsFile::CopyInto(sqlite3* source, const fs::path& file) {
 }
 
 std::optional<fs::path> SettingsFile::SetAside(const fs::path& file) {
-  const std::string base = ".corrupt-" + UtcStamp();
+  const std::string stamp = UtcStamp();
+  const std::string base = ".corrupt-" + stamp;
   const fs::path journal = JournalOf(file);
   std::error_code error;
   const bool hasFile = fs::exists(fs::symlink_status(file, error));
   const bool hasJournal = fs::exists(fs::symlink_status(journal, error));
-  for (int attempt = 1; attempt < 1000; ++attempt) {
+  const int first = FirstFreeCounter(ListSetAside(file), stamp);
+  for (int attempt = first; attempt < first + 1000; ++attempt) {
     fs::path aside = WithSuffix(file, attempt == 1 ? base : base + "-" + std::to_string(attempt));
     if (fs::exists(fs::symlink_status(aside, error)) ||
         fs::exists(fs::symlink_status(JournalOf(aside), error))) {
@@ -220,6 +302,7 @@ std::optional<fs::path> SettingsFile::SetAside(const fs::path& file) {
     // A journal left beside a new file would be played back into it, so it must move too.
     if (hasJournal && !RenameNoReplace(journal, JournalOf(aside))) return std::nullopt;
     SyncDirectory(file.parent_path());
+    KeepNewestSetAside(file, kSetAsideKept);
     return aside;
   }
   return std::nullopt;

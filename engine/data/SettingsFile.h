@@ -16,9 +16,13 @@ class SettingsFile {
   static constexpr int32_t kApplicationId = 0x53534731;  // "SSG1"
   static constexpr int kSchemaVersion = 1;
 
+  static constexpr size_t kSetAsideKept = 5;  // newest set-aside files kept per file
+
   enum class Verdict {
     Sound,       // checked and open
-    Damaged,     // not a database, failed the check, or another program's file: set it aside
+    Missing,     // nothing at that name
+    Damaged,     // not a database, failed the check, another program's file, or not a regular file at
+                 // all (a directory, a link, a FIFO): set it aside
     Unavailable  // could not be read (permissions, I/O, busy): leave it alone
   };
   struct Opened {
@@ -28,6 +32,7 @@ class SettingsFile {
   };
 
   // Opens file with the given sqlite3_open_v2 flags and checks it: quick_check, application id, schema.
+  // Links are never followed, so nothing outside the data directory is read or written through one.
   static Opened OpenChecked(const std::filesystem::path& file, int flags);
   // Pragmas that do not persist in the file and must be set on every connection.
   static bool ApplyConnectionSettings(sqlite3* db);
@@ -36,7 +41,8 @@ class SettingsFile {
   // Copies the database of source to file, replacing it in one rename.
   static bool CopyInto(sqlite3* source, const std::filesystem::path& file);
   // Renames file and its journal (whichever exist) to "<file>.corrupt-<UTC time>[-n]" without replacing
-  // anything; returns the new name of file, or nothing when the rename failed.
+  // anything, then removes all but the newest kSetAsideKept of them; returns the new name of file, or
+  // nothing when the rename failed. A link is moved itself; what it points to is never touched.
   static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file);
   static std::filesystem::path JournalOf(const std::filesystem::path& file);
 };

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,17 +118,24 @@ bool SettingsStore::AcquireLock() {
   return false;
 }
 
-// Without the lock the file belongs to someone else: read what it holds, and never rename or write it.
+// Without the lock the file belongs to someone else (or the folder cannot be written): read what it holds,
+// or else what the good copy holds, and never rename or write anything.
 void SettingsStore::LoadReadOnlyCopy() {
   _state = State::ReadOnly;
-  if (!Exists(_databasePath)) return;
   SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, SQLITE_OPEN_READONLY);
-  if (opened.verdict != SettingsFile::Verdict::Sound) {
-    Log::Warning("Settings: cannot read {} ({}); starting from defaults", _databasePath.string(),
-                 opened.problem);
+  if (opened.verdict == SettingsFile::Verdict::Sound) {
+    LoadFrom(opened.db);
     return;
   }
-  _db = opened.db;
+  if (opened.verdict != SettingsFile::Verdict::Missing) {
+    Log::Warning("Settings: cannot read {} ({}); reading the last good copy", _databasePath.string(),
+                 opened.problem);
+  }
+  LoadGoodCopy();
+}
+
+void SettingsStore::LoadFrom(sqlite3* db) {
+  _db = db;
   LoadValues();
   Close();
 }
@@ -141,77 +149,149 @@ void SettingsStore::OpenWritable() {
     return;
   }
   LoadValues();
-  KeepGoodCopy();
+  RememberFileIdentity();
   _state = State::Saving;
   // SQLite quietly opens a file it may not write read-only; say so now rather than at the first write.
-  if (sqlite3_db_readonly(_db, "main") == 1)
+  if (sqlite3_db_readonly(_db, "main") == 1) {
     StopSaving(fmt::format("{} is read-only", _databasePath.string()));
+    return;
+  }
+  if (_goodCopyDue) KeepGoodCopy();
 }
 
 sqlite3* SettingsStore::OpenSoundFile() {
-  const int flags = _options.openDatabaseReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (Exists(_databasePath)) {
-    SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, flags);
-    if (opened.verdict == SettingsFile::Verdict::Sound) return opened.db;
-    if (opened.verdict == SettingsFile::Verdict::Unavailable) {
+  SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, WriteFlags());
+  switch (opened.verdict) {
+    case SettingsFile::Verdict::Sound:
+      _goodCopyDue = true;
+      return opened.db;
+    case SettingsFile::Verdict::Unavailable:
       WarnNotSaving(fmt::format("cannot read {}: {}", _databasePath.string(), opened.problem));
+      LoadGoodCopy();
       return nullptr;
-    }
-    if (!ReplaceDamaged(opened.problem)) return nullptr;
-  } else if (Exists(SettingsFile::JournalOf(_databasePath))) {
-    // A journal without its file would be played back into the new one.
-    if (!SettingsFile::SetAside(_databasePath)) {
-      WarnNotSaving("cannot move an old journal out of the way");
-      return nullptr;
-    }
+    case SettingsFile::Verdict::Damaged:
+      return ReplaceDamaged(opened.problem);
+    case SettingsFile::Verdict::Missing:
+      return ReplaceMissing();
   }
-  if (!Exists(_databasePath) && !SettingsFile::CreateFresh(_databasePath)) {
-    WarnNotSaving(fmt::format("cannot create {}", _databasePath.string()));
-    return nullptr;
-  }
-  SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, flags);
-  if (opened.verdict == SettingsFile::Verdict::Sound) return opened.db;
-  WarnNotSaving(fmt::format("cannot open {}: {}", _databasePath.string(), opened.problem));
   return nullptr;
 }
 
-bool SettingsStore::ReplaceDamaged(const std::string& problem) {
+sqlite3* SettingsStore::ReplaceMissing() {
+  // A journal without its file would be played back into the new one.
+  if (Exists(SettingsFile::JournalOf(_databasePath)) && !SettingsFile::SetAside(_databasePath)) {
+    WarnNotSaving("cannot move an old journal out of the way");
+    LoadGoodCopy();
+    return nullptr;
+  }
+  const Recovery recovery = RestoreGoodCopy();
+  if (recovery == Recovery::Restored)
+    Log::Warning("Settings: {} was missing; restored the last good copy", _databasePath.string());
+  return OpenRecovered(recovery);
+}
+
+sqlite3* SettingsStore::ReplaceDamaged(const std::string& problem) {
   std::optional<fs::path> aside = SettingsFile::SetAside(_databasePath);
   if (!aside) {
     WarnNotSaving(fmt::format("{} is damaged ({}) and cannot be set aside", _databasePath.string(), problem));
-    return false;
+    LoadGoodCopy();
+    return nullptr;
   }
-  const bool restored = RestoreGoodCopy();
+  const Recovery recovery = RestoreGoodCopy();
+  const char* outcome = recovery == Recovery::Restored ? "restored the last good copy"
+                        : recovery == Recovery::Fresh  ? "starting with fresh settings"
+                                                       : "the last good copy cannot be put in its place";
   Log::Warning("Settings: {} was damaged ({}); the old file is kept at {}; {}", _databasePath.string(),
-               problem, aside->string(),
-               restored ? "restored the last good copy" : "starting with fresh settings");
-  return true;
+               problem, aside->string(), outcome);
+  return OpenRecovered(recovery);
 }
 
-bool SettingsStore::RestoreGoodCopy() {
-  fs::path goodCopy = _databasePath;
-  goodCopy += ".bak";
-  if (!Exists(goodCopy)) return false;
+sqlite3* SettingsStore::OpenRecovered(Recovery recovery) {
+  if (recovery == Recovery::Failed) {
+    WarnNotSaving(fmt::format("cannot put a store in place at {}", _databasePath.string()));
+    return nullptr;
+  }
+  SettingsFile::Opened opened = SettingsFile::OpenChecked(_databasePath, WriteFlags());
+  if (opened.verdict == SettingsFile::Verdict::Sound) return opened.db;
+  WarnNotSaving(fmt::format("cannot open {}: {}", _databasePath.string(), opened.problem));
+  LoadGoodCopy();
+  return nullptr;
+}
+
+// A fresh store is made only when there is no sound good copy; a good copy that cannot be put in place (a
+// full disk) is read into memory instead, so no empty file ever stands in for the player's progress.
+SettingsStore::Recovery SettingsStore::RestoreGoodCopy() {
+  const fs::path goodCopy = GoodCopyPath();
   SettingsFile::Opened opened = SettingsFile::OpenChecked(goodCopy, SQLITE_OPEN_READONLY);
-  if (opened.verdict == SettingsFile::Verdict::Damaged) {
-    // The next good copy would replace it; keep its bytes with the other damaged file instead.
-    std::optional<fs::path> aside = SettingsFile::SetAside(goodCopy);
-    Log::Warning("Settings: the good copy {} is damaged too ({}); kept at {}", goodCopy.string(),
-                 opened.problem, aside ? aside->string() : goodCopy.string());
+  switch (opened.verdict) {
+    case SettingsFile::Verdict::Sound:
+      if (!SettingsFile::CopyInto(opened.db, _databasePath)) {
+        LoadFrom(opened.db);
+        return Recovery::Failed;
+      }
+      sqlite3_close(opened.db);
+      return Recovery::Restored;
+    case SettingsFile::Verdict::Damaged: {
+      // The next good copy would replace it; keep its bytes with the other damaged file instead.
+      std::optional<fs::path> aside = SettingsFile::SetAside(goodCopy);
+      Log::Warning("Settings: the good copy {} is damaged too ({}); kept at {}", goodCopy.string(),
+                   opened.problem, aside ? aside->string() : goodCopy.string());
+      if (!aside) return Recovery::Failed;
+      break;
+    }
+    case SettingsFile::Verdict::Unavailable:
+      Log::Warning("Settings: cannot read the good copy {} ({})", goodCopy.string(), opened.problem);
+      return Recovery::Failed;
+    case SettingsFile::Verdict::Missing:
+      break;
   }
-  if (opened.verdict != SettingsFile::Verdict::Sound) return false;
-  const bool copied = SettingsFile::CopyInto(opened.db, _databasePath);
-  sqlite3_close(opened.db);
-  return copied;
+  return SettingsFile::CreateFresh(_databasePath) ? Recovery::Fresh : Recovery::Failed;
 }
 
-// Taken after every clean open-check, so it is the newest copy known to be sound.
+// When the store itself cannot be used, the good copy's values at least keep the game on its progress.
+void SettingsStore::LoadGoodCopy() {
+  SettingsFile::Opened opened = SettingsFile::OpenChecked(GoodCopyPath(), SQLITE_OPEN_READONLY);
+  if (opened.verdict == SettingsFile::Verdict::Sound) LoadFrom(opened.db);
+}
+
+// Taken only from a store that was already there and passed the open-check: never from a fresh file, nor
+// from one just restored from this very copy.
 void SettingsStore::KeepGoodCopy() {
+  if (!SettingsFile::CopyInto(_db, GoodCopyPath())) {
+    Log::Warning("Settings: cannot keep a good copy at {}", GoodCopyPath().string());
+  }
+}
+
+fs::path SettingsStore::GoodCopyPath() const {
   fs::path goodCopy = _databasePath;
   goodCopy += ".bak";
-  if (!SettingsFile::CopyInto(_db, goodCopy)) {
-    Log::Warning("Settings: cannot keep a good copy at {}", goodCopy.string());
-  }
+  return goodCopy;
+}
+
+int SettingsStore::WriteFlags() const {
+  return _options.openDatabaseReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+}
+
+void SettingsStore::RememberFileIdentity() {
+  struct stat status {};
+  if (::lstat(_databasePath.c_str(), &status) != 0) return;
+  _fileDevice = status.st_dev;
+  _fileInode = status.st_ino;
+}
+
+// Someone may move the file away or put a directory, FIFO or link in its place while the game runs; the open
+// connection would then go on writing to a file nobody will ever read.
+bool SettingsStore::FileStillInPlace() const {
+  struct stat status {};
+  return ::lstat(_databasePath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         status.st_dev == _fileDevice && status.st_ino == _fileInode;
+}
+
+bool SettingsStore::ReadyToWrite() {
+  if (_state != State::Saving) return false;
+  if (FileStillInPlace()) return true;
+  StopSaving(fmt::format("{} was moved or replaced", _databasePath.string()));
+  return false;
 }
 
 bool SettingsStore::PrepareStatements() {
@@ -304,7 +384,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
   auto found = _values.find(key);
   if (found == _values.end()) return;
   _values.erase(found);
-  if (_state != State::Saving) return;
+  if (!ReadyToWrite()) return;
   sqlite3_reset(_deleteOne);
   sqlite3_bind_text(_deleteOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (!Run(_deleteOne)) StopSaving(sqlite3_errmsg(_db));
@@ -312,14 +392,14 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::DeleteAll() {
   _values.clear();
-  if (_state != State::Saving) return;
+  if (!ReadyToWrite()) return;
   sqlite3_reset(_deleteAll);
   if (!Run(_deleteAll)) StopSaving(sqlite3_errmsg(_db));
 }
 
 void SettingsStore::Save() {
   if (_state != State::WriteFailed || _batchDepth > 0) return;
-  if (!RewriteAll()) return;
+  if (!FileStillInPlace() || !RewriteAll()) return;
   _state = State::Saving;
   Log::Info("Settings: progress is being saved again");
 }
@@ -340,7 +420,7 @@ void SettingsStore::Write(std::string_view key, SettingValue value) {
   } else {
     found->second = std::move(value);
   }
-  if (_state == State::Saving && !PersistValue(found->first, found->second)) StopSaving(sqlite3_errmsg(_db));
+  if (ReadyToWrite() && !PersistValue(found->first, found->second)) StopSaving(sqlite3_errmsg(_db));
 }
 
 bool SettingsStore::PersistValue(std::string_view key, const SettingValue& value) {
@@ -370,7 +450,7 @@ bool SettingsStore::Execute(const char* sql) {
 }
 
 void SettingsStore::BeginBatch() {
-  if (++_batchDepth > 1 || _state != State::Saving) return;
+  if (++_batchDepth > 1 || !ReadyToWrite()) return;
   if (Execute("BEGIN IMMEDIATE")) {
     _transactionOpen = true;
   } else {

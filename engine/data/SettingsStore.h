@@ -7,9 +7,12 @@
 //   store.SetInt("TowerLevel", 3);
 //   { auto batch = store.Batch(); store.SetInt("a", 1); store.SetInt("b", 2); }  // one transaction
 //
-// A damaged or foreign file is renamed aside (never deleted) and the last good copy restored. When the file
-// cannot be written (read-only folder, full disk, another running copy holds the lock) the game keeps
-// running on the values in memory and a warning says that progress is not being saved.
+// A damaged or foreign file, or a directory, link or FIFO in its place, is renamed aside (never deleted) and
+// the last good copy ("settings.db.bak") restored; a missing file is restored from it too. When the file
+// cannot be written (read-only folder, full disk, another running copy holds the lock, the file replaced
+// while the game runs) the game keeps running on the values in memory, IsSaving() turns false and a warning
+// says that progress is not being saved.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -92,18 +95,28 @@ class SettingsStore {
 
  private:
   enum class State { Saving, WriteFailed, ReadOnly };
+  enum class Recovery { Restored, Fresh, Failed };
   using ValueMap = std::map<std::string, SettingValue, std::less<>>;
 
   void OpenFile();
   bool AcquireLock();
   void LoadReadOnlyCopy();
+  void LoadFrom(sqlite3* db);
   void OpenWritable();
   sqlite3* OpenSoundFile();
-  bool ReplaceDamaged(const std::string& problem);
-  bool RestoreGoodCopy();
+  sqlite3* ReplaceMissing();
+  sqlite3* ReplaceDamaged(const std::string& problem);
+  sqlite3* OpenRecovered(Recovery recovery);
+  Recovery RestoreGoodCopy();
+  void LoadGoodCopy();
   bool PrepareStatements();
   void LoadValues();
   void KeepGoodCopy();
+  std::filesystem::path GoodCopyPath() const;
+  int WriteFlags() const;
+  void RememberFileIdentity();
+  bool FileStillInPlace() const;
+  bool ReadyToWrite();
   void Close();
 
   void Write(std::string_view key, SettingValue value);
@@ -123,6 +136,9 @@ class SettingsStore {
   int _lockFd = -1;
   int _batchDepth = 0;
   bool _transactionOpen = false;
+  bool _goodCopyDue = false;  // the file was already there and sound, so it may become the good copy
+  uint64_t _fileDevice = 0;   // identity of the file the connection writes to
+  uint64_t _fileInode = 0;
   sqlite3* _db = nullptr;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _deleteOne = nullptr;

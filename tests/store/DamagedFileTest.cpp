@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -185,4 +186,98 @@ TEST(DamagedFileRecoveryTest, ADamagedGoodCopyIsSetAsideTooAndTheStoreStartsFres
   for (const fs::path& aside : FilesContaining(dir.Path(), ".corrupt-"))
     asideContents.insert(ReadBytes(aside));
   EXPECT_EQ(asideContents, (std::set<std::string>{"damaged store", "damaged copy"}));
+}
+
+namespace {
+
+// A store whose good copy holds TowerLevel 7, as after any earlier session.
+void MakeStoreWithGoodCopy(const TempDirectory& dir) {
+  { SettingsStore(dir.Path()).SetInt("TowerLevel", 7); }
+  { SettingsStore store(dir.Path()); }
+}
+
+struct OddEntryCase {
+  const char* name;
+  void (*make)(const fs::path& file, const fs::path& elsewhere);
+  fs::file_type asideType;
+};
+
+const OddEntryCase kOddEntries[] = {
+    {"missing", [](const fs::path&, const fs::path&) {}, fs::file_type::none},
+    {"directory",
+     [](const fs::path& f, const fs::path&) {
+       fs::create_directory(f);
+       WriteBytes(f / "notes.txt", "the player's own file");
+     },
+     fs::file_type::directory},
+    {"dangling link", [](const fs::path& f, const fs::path& e) { fs::create_symlink(e / "gone.db", f); },
+     fs::file_type::symlink},
+    {"link elsewhere",
+     [](const fs::path& f, const fs::path& e) {
+       WriteBytes(e / "other.db", "someone else's file");
+       fs::create_symlink(e / "other.db", f);
+     },
+     fs::file_type::symlink},
+    {"FIFO", [](const fs::path& f, const fs::path&) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+     fs::file_type::fifo},
+};
+
+}  // namespace
+
+class OddStoreEntryTest : public testing::TestWithParam<OddEntryCase> {};
+
+TEST_P(OddStoreEntryTest, IsSetAsideAndTheGoodCopyRestoredWithoutTouchingWhatALinkNames) {
+  TempDirectory dir, elsewhere;
+  MakeStoreWithGoodCopy(dir);
+  fs::remove(dir / "settings.db");
+  GetParam().make(dir / "settings.db", elsewhere.Path());
+
+  Log::SetEcho(false);
+  {
+    LogCapture log;
+    SettingsStore store(dir.Path());
+    EXPECT_TRUE(store.IsSaving());
+    EXPECT_EQ(store.GetInt("TowerLevel"), 7);
+    EXPECT_TRUE(log.Contains("restored the last good copy", LogLevel::Warning));
+    store.SetInt("TowerLevel", 8);
+  }
+  Log::SetEcho(true);
+
+  EXPECT_EQ(fs::symlink_status(dir / "settings.db").type(), fs::file_type::regular);
+  EXPECT_EQ(SettingsStore(dir.Path()).GetInt("TowerLevel"), 8);
+  const std::vector<fs::path> aside = FilesContaining(dir.Path(), ".corrupt-");
+  if (GetParam().asideType == fs::file_type::none) {
+    EXPECT_TRUE(aside.empty());
+  } else {
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(aside[0]).type(), GetParam().asideType);
+  }
+  if (fs::exists(elsewhere / "other.db")) {
+    EXPECT_EQ(ReadBytes(elsewhere / "other.db"), "someone else's file");
+  }
+  if (GetParam().asideType == fs::file_type::directory) {
+    EXPECT_EQ(ReadBytes(aside[0] / "notes.txt"), "the player's own file");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, OddStoreEntryTest, testing::ValuesIn(kOddEntries), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+});
+
+TEST(DamagedFileRecoveryTest, OnlyTheNewestFiveSetAsideFilesAreKept) {
+  TempDirectory dir;
+  Log::SetEcho(false);
+  for (int round = 0; round < 8; ++round) {
+    { SettingsStore store(dir.Path()); }
+    WriteBytes(dir / "settings.db", "damage " + std::to_string(round));
+    SettingsStore store(dir.Path());
+  }
+  Log::SetEcho(true);
+  std::set<std::string> kept;
+  for (const fs::path& aside : FilesContaining(dir.Path(), ".corrupt-")) kept.insert(ReadBytes(aside));
+  EXPECT_EQ(kept, (std::set<std::string>{"damage 3", "damage 4", "damage 5", "damage 6", "damage 7"}));
 }
