@@ -2,6 +2,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <regex>
+
+namespace {
+
+// "400x700" into its two numbers; false for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+  static const std::regex kSize("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
+  std::smatch match;
+  if (!std::regex_match(text, match, kSize)) return false;
+  width = std::stoi(match[1]);
+  height = std::stoi(match[2]);
+  return true;
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Satchel Siege: a merge-inventory auto-battler. Defend the tower."};
   app.set_version_flag("--version", SATCHEL_VERSION);
@@ -20,6 +37,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                  "Render offscreen and write the last frame (with --frames N, frame N) as PNG");
   app.add_option("--script", options.scriptPath, "Play a JSON list of input steps (see app/ScriptRunner.h)")
       ->check(CLI::ExistingFile);
+  std::string screenSize;
+  app.add_option("--screen-size", screenSize,
+                 "Size in pixels (WIDTHxHEIGHT) of the frame drawn without a window; default 540x960")
+      ->check([](const std::string& text) {
+        int width = 0, height = 0;
+        return ParseScreenSize(text, width, height) ? std::string{} : "expected WIDTHxHEIGHT, e.g. 400x700";
+      });
   app.add_flag("--validate-data", options.validateData,
                "Check the game data documents, print each problem, exit");
   try {
@@ -27,6 +51,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error);
   }
+  if (!screenSize.empty()) ParseScreenSize(screenSize, options.screenWidth, options.screenHeight);
   if (options.headless && options.frames == 0 && options.scriptPath.empty() && !options.validateData) {
     std::fprintf(stderr, "--headless needs --frames N or --script FILE\n");
     return 2;

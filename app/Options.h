@@ -14,6 +14,8 @@ struct Options {
   std::string dumpStatePath;
   std::string screenshotPath;  // render offscreen and write the last frame as PNG
   std::string scriptPath;      // input steps to play
+  int screenWidth = 0;         // pixels of the offscreen or headless frame; 0: the portrait default
+  int screenHeight = 0;
   bool validateData = false;
 };
 

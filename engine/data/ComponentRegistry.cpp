@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingOverride.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ void ComponentRegistry::RegisterEngineComponents() {
   Register<RectTransform>("RectTransform");
   Register<Canvas>("Canvas");
   Register<CanvasGroup>("CanvasGroup");
+  Register<SortingOverride>("SortingOverride");
   Register<Image>("Image");
   Register<Text>("Text");
   Register<Button>("Button");

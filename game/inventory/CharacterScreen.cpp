@@ -1,14 +1,23 @@
 #include "game/inventory/CharacterScreen.h"
 
+#include <fmt/format.h>
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+
+#include "engine/ui/Text.h"
+#include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryCommon.h"
+#include "game/inventory/InventoryItem.h"
+#include "game/inventory/ItemStats.h"
 #include "game/presentation/UIBackground.h"
 
 void CharacterScreen::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("uiBackground", uiBackground);
   visitor.Field("isOpen", isOpen);
+  visitor.Field("inventory", inventory);
+  visitor.Field("totalsText", totalsText);
+  visitor.Field("itemsText", itemsText);
 }
 
 void CharacterScreen::SetUiBackground(UIBackground* background) {
@@ -24,6 +33,25 @@ void CharacterScreen::Open() {
   InventoryCommon::SetControls(true, false);
   isOpen = true;
   if (uiBackground) uiBackground->TurnOn();
+  ShowArmy();
+}
+
+void CharacterScreen::ShowArmy() {
+  if (!inventory) return;
+  if (totalsText) {
+    totalsText->text = fmt::format("Damage {}    Health {}    Shield {}", inventory->TotalDamage(),
+                                   inventory->TotalHealth(), inventory->TotalShield());
+  }
+  if (!itemsText) return;
+  std::string lines;
+  for (const InventoryItem* item : inventory->InventoryItems()) {
+    const Item* record = item->M_item();
+    if (record == nullptr) continue;
+    const ItemStats stats = ItemStats::Of(*record);
+    lines += fmt::format("{}{}: {} {} (level {})", lines.empty() ? "" : "\n", stats.name, stats.statLabel,
+                         stats.levelValue, stats.level);
+  }
+  itemsText->text = lines.empty() ? "The backpack is empty." : lines;
 }
 
 void CharacterScreen::Close() {

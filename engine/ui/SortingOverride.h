@@ -1,0 +1,22 @@
+#pragma once
+// Lifts a user-interface subtree out of hierarchy order: while enabled, the element and everything below it
+// draw after the rest of their canvas, lower sortingOrder first (a held item above every panel and control).
+// Raycasts keep hierarchy order.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class GameObject;
+
+class SortingOverride : public Component {
+ public:
+  const char* TypeName() const override { return "SortingOverride"; }
+  void Fields(FieldVisitor& visitor) override;
+
+  int sortingOrder = 0;
+
+  // The enabled override on the object, or null.
+  static const SortingOverride* On(const GameObject& object);
+};
+
+}  // namespace engine
