@@ -13,10 +13,18 @@ class SortingOverride : public Component {
   const char* TypeName() const override { return "SortingOverride"; }
   void Fields(FieldVisitor& visitor) override;
 
+  void OnEnable() override { ++_active; }
+  void OnDisable() override { --_active; }
+
   int sortingOrder = 0;
 
   // The enabled override on the object, or null.
   static const SortingOverride* On(const GameObject& object);
+  // Whether any override is enabled and active anywhere; while none is, drawing looks for none.
+  static bool AnyActive() { return _active > 0; }
+
+ private:
+  static inline int _active = 0;
 };
 
 }  // namespace engine

@@ -124,7 +124,8 @@ void UiRenderer::DrawCanvas(const Transform& canvas) {
 
 bool UiRenderer::RaiseIfOverridden(const Transform& child, const Affine2D& toScreen, const Rect& rect,
                                    float alpha) {
-  if (&child == _drawingRaised || !child.gameObject()->activeSelf()) return false;
+  if (!SortingOverride::AnyActive() || &child == _drawingRaised || !child.gameObject()->activeSelf())
+    return false;
   const SortingOverride* sorting = SortingOverride::On(*child.gameObject());
   if (sorting == nullptr) return false;
   _raised.push_back({&child, toScreen, rect, alpha, sorting->sortingOrder});

@@ -1,9 +1,9 @@
 #include "game/inventory/CharacterScreen.h"
 
 #include <fmt/format.h>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
-
 #include "engine/ui/Text.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryCommon.h"
