@@ -2,19 +2,24 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
-#include <regex>
 
 namespace {
 
+// A whole number from 1 to 99999 that fills `text` exactly.
+bool ParseSide(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 5 || text.front() == '0') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size() && value > 0;
+}
+
 // "400x700" into its two numbers; false for anything else.
 bool ParseScreenSize(const std::string& text, int& width, int& height) {
-  static const std::regex kSize("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
-  std::smatch match;
-  if (!std::regex_match(text, match, kSize)) return false;
-  width = std::stoi(match[1]);
-  height = std::stoi(match[2]);
-  return true;
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const std::string_view all(text);
+  return ParseSide(all.substr(0, x), width) && ParseSide(all.substr(x + 1), height);
 }
 
 }  // namespace
