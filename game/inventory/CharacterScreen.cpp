@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -43,13 +47,26 @@ void CharacterScreen::ShowArmy() {
                                    inventory->TotalHealth(), inventory->TotalShield());
   }
   if (!itemsText) return;
-  std::string lines;
+  // One line per kind, in the order the kinds were first placed, so that a full backpack still fits the
+  // panel (there are 15 kinds, but 30 cells).
+  std::vector<std::pair<const Item*, int>> kinds;
   for (const InventoryItem* item : inventory->InventoryItems()) {
     const Item* record = item->M_item();
     if (record == nullptr) continue;
+    const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                   [&](const auto& kind) { return kind.first->id_i == record->id_i; });
+    if (same == kinds.end()) {
+      kinds.emplace_back(record, 1);
+    } else {
+      ++same->second;
+    }
+  }
+  std::string lines;
+  for (const auto& [record, count] : kinds) {
     const ItemStats stats = ItemStats::Of(*record);
-    lines += fmt::format("{}{}: {} {} (level {})", lines.empty() ? "" : "\n", stats.name, stats.statLabel,
-                         stats.levelValue, stats.level);
+    lines += fmt::format("{}{}{}: {} {} (level {})", lines.empty() ? "" : "\n", stats.name,
+                         count > 1 ? fmt::format(" x{}", count) : "", stats.statLabel, stats.levelValue,
+                         stats.level);
   }
   itemsText->text = lines.empty() ? "The backpack is empty." : lines;
 }

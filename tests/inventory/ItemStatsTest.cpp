@@ -70,7 +70,7 @@ TEST_F(ItemStatsTest, AStoredLevelBelowOneCountsAsLevelOne) {
   EXPECT_EQ(stats.levelValue, stats.baseValue);
 }
 
-TEST_F(ItemStatsTest, TheCharacterScreenShowsTheTotalsAndOneLinePerGridItemWhenOpened) {
+TEST_F(ItemStatsTest, TheCharacterScreenShowsTheTotalsAndOneLinePerKindOfGridItemWhenOpened) {
   Inventory* grid = MakeGrid(4, 4);
   engine::GameObject* panel = Create("Panel", canvas);
   panel->AddComponent<engine::RectTransform>();
@@ -85,6 +85,7 @@ TEST_F(ItemStatsTest, TheCharacterScreenShowsTheTotalsAndOneLinePerGridItemWhenO
   EXPECT_EQ(screen->itemsText->text, "The backpack is empty.");
   Place(*grid, "warrior_bow_common", {0, 0});
   Place(*grid, "warrior_shield_common", {1, 0});
+  Place(*grid, "warrior_bow_common", {2, 0});
   store.SetInt("warrior_shield_common_Level", 2);
   screen->Close();
   screen->Open();
@@ -92,7 +93,7 @@ TEST_F(ItemStatsTest, TheCharacterScreenShowsTheTotalsAndOneLinePerGridItemWhenO
   const ItemStats shield = ItemStats::Of(Record("warrior_shield_common"));
   EXPECT_EQ(screen->totalsText->text, "Damage " + std::to_string(grid->TotalDamage()) +
                                           "    Health 0    Shield " + std::to_string(grid->TotalShield()));
-  EXPECT_EQ(screen->itemsText->text, bow.name + ": Damage " + std::to_string(bow.levelValue) +
+  EXPECT_EQ(screen->itemsText->text, bow.name + " x2: Damage " + std::to_string(bow.levelValue) +
                                          " (level 1)\n" + shield.name + ": Shield " +
                                          std::to_string(shield.levelValue) + " (level 2)");
 }
