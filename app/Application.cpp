@@ -103,6 +103,10 @@ struct Display {
 
 Display OpenDisplay(const Options& options) {
   Display display;
+  if (options.screenWidth > 0 && !options.headless && options.screenshotPath.empty())
+    Log::Warning("--screen-size sizes the frame drawn without a window; the window keeps its own size");
+  if (options.screenWidth > 0 && (options.headless || !options.screenshotPath.empty()))
+    Screen::SetSize(options.screenWidth, options.screenHeight);
   if (!options.screenshotPath.empty() || (options.headless && !options.scriptPath.empty())) {
     display.offscreen = OffscreenBackend::Create(Screen::width(), Screen::height());
   } else if (!options.headless) {

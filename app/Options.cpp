@@ -3,6 +3,28 @@
 #include <CLI/CLI.hpp>
 #include <map>
 
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+// A whole number from 1 to 99999 that fills `text` exactly.
+bool ParseSide(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 5 || text.front() == '0') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size() && value > 0;
+}
+
+// "400x700" into its two numbers; false for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const std::string_view all(text);
+  return ParseSide(all.substr(0, x), width) && ParseSide(all.substr(x + 1), height);
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Satchel Siege: a merge-inventory auto-battler. Defend the tower."};
   app.set_version_flag("--version", SATCHEL_VERSION);
@@ -21,6 +43,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                  "Render offscreen and write the last frame (with --frames N, frame N) as PNG");
   app.add_option("--script", options.scriptPath, "Play a JSON list of input steps (see app/ScriptRunner.h)")
       ->check(CLI::ExistingFile);
+  std::string screenSize;
+  app.add_option("--screen-size", screenSize,
+                 "Size in pixels (WIDTHxHEIGHT) of the frame drawn without a window; default 540x960")
+      ->check([](const std::string& text) {
+        int width = 0, height = 0;
+        return ParseScreenSize(text, width, height) ? std::string{} : "expected WIDTHxHEIGHT, e.g. 400x700";
+      });
   app.add_flag("--validate-data", options.validateData,
                "Check the game data documents, print each problem, exit");
   const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
@@ -42,6 +71,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return app.exit(error);
   }
   if (verbose) options.terminalLogLevel = engine::LogLevel::Info;
+  if (!screenSize.empty()) ParseScreenSize(screenSize, options.screenWidth, options.screenHeight);
   if (options.headless && options.frames == 0 && options.scriptPath.empty() && !options.validateData) {
     std::fprintf(stderr, "--headless needs --frames N or --script FILE\n");
     return 2;

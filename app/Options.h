@@ -16,6 +16,8 @@ struct Options {
   std::string dumpStatePath;
   std::string screenshotPath;  // render offscreen and write the last frame as PNG
   std::string scriptPath;      // input steps to play
+  int screenWidth = 0;         // pixels of the offscreen or headless frame; 0: the portrait default
+  int screenHeight = 0;
   bool validateData = false;
   // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -54,6 +55,10 @@ std::string CheckStep(const json& step) {
     return "unknown key " + value.dump();
   if (kind == "screenshot" && !value.is_string()) return "screenshot takes a file name";
   if ((kind == "move" || kind == "click") && !value.is_object()) return kind + " takes a target";
+  if (value.is_object() && value.contains("button") &&
+      !(value["button"].is_number_integer() && value["button"].get<int>() >= 0 &&
+        value["button"].get<int>() < Input::kMouseButtonCount))
+    return "button is 0 (left), 1 (right) or 2 (middle)";
   if (kind == "drag" && !(value.is_object() && value.contains("from") && value.contains("to")))
     return "drag takes \"from\" and \"to\" targets";
   return {};
@@ -151,8 +156,9 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
     Next();
     return true;
   }
+  const int button = value.is_object() ? value.value("button", 0) : 0;
   if (kind == "press" || kind == "release") {
-    kind == "press" ? InputFeed::PressPointer(0) : InputFeed::ReleasePointer(0);
+    kind == "press" ? InputFeed::PressPointer(button) : InputFeed::ReleasePointer(button);
     Next();
     return true;
   }
@@ -167,9 +173,9 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
       InputFeed::MovePointer(*point);
       if (kind == "move") Next();
     } else if (stage == 1) {
-      InputFeed::PressPointer(0);
+      InputFeed::PressPointer(button);
     } else {
-      InputFeed::ReleasePointer(0);
+      InputFeed::ReleasePointer(button);
       Next();
     }
     return true;

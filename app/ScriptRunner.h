@@ -5,8 +5,8 @@
 //     {"wait": 0.5}, {"waitFrames": 10},
 //     {"move": {"path": "/Canvas/Button"}},          // a target: an object's centre, or
 //     {"move": {"canvas": [540, 960]}},              // a canvas point (reference pixels from bottom-left)
-//     {"press": {}}, {"release": {}},
-//     {"click": {"path": "/Canvas/Button"}},
+//     {"press": {}}, {"release": {}},                // "button": 1 in either is the right button
+//     {"click": {"path": "/Canvas/Button"}},         // also with "button": 1
 //     {"drag": {"from": {...}, "to": {...}, "frames": 12, "release": true}},
 //     {"key": "R"},
 //     {"screenshot": "mid-drag.png"}                 // the last drawn frame (needs the offscreen renderer)

@@ -17,6 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingOverride.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ void ComponentRegistry::RegisterEngineComponents() {
   Register<RectTransform>("RectTransform");
   Register<Canvas>("Canvas");
   Register<CanvasGroup>("CanvasGroup");
+  Register<SortingOverride>("SortingOverride");
   Register<Image>("Image");
   Register<Text>("Text");
   Register<Button>("Button");

@@ -17,8 +17,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PixelSnap.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
+#include "engine/ui/SortingOverride.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -115,7 +117,32 @@ void UiRenderer::DrawCanvas(const Transform& canvas) {
   if (rect == nullptr) return;
   const Transform* parent = canvas.parent();
   const float alpha = parent != nullptr ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
+  _raised.clear();
   DrawTree(canvas, _screenFromWorld * canvas.LocalToWorld(), rect->rect(), alpha);
+  DrawRaisedTrees();
+}
+
+bool UiRenderer::RaiseIfOverridden(const Transform& child, const Affine2D& toScreen, const Rect& rect,
+                                   float alpha) {
+  if (!SortingOverride::AnyActive() || &child == _drawingRaised || !child.gameObject()->activeSelf())
+    return false;
+  const SortingOverride* sorting = SortingOverride::On(*child.gameObject());
+  if (sorting == nullptr) return false;
+  _raised.push_back({&child, toScreen, rect, alpha, sorting->sortingOrder});
+  return true;
+}
+
+void UiRenderer::DrawRaisedTrees() {
+  std::stable_sort(_raised.begin(), _raised.end(),
+                   [](const RaisedTree& a, const RaisedTree& b) { return a.order < b.order; });
+  // By index: a raised tree may hold raised trees of its own, which join the end of the list.
+  for (size_t i = 0; i < _raised.size(); ++i) {
+    const RaisedTree tree = _raised[i];
+    _drawingRaised = tree.transform;
+    DrawTree(*tree.transform, tree.toScreen, tree.rect, tree.alpha);
+  }
+  _drawingRaised = nullptr;
+  _raised.clear();
 }
 
 void UiRenderer::DrawTree(const Transform& transform, const Affine2D& toScreen, const Rect& rect,
@@ -139,7 +166,10 @@ void UiRenderer::DrawTree(const Transform& transform, const Affine2D& toScreen, 
   }
   for (const Transform* child : transform.children()) {
     if (const auto* childRect = dynamic_cast<const RectTransform*>(child)) {
-      DrawTree(*child, toScreen * childRect->LocalMatrixWithin(rect), childRect->RectWithin(rect), alpha);
+      const Affine2D childToScreen = toScreen * childRect->LocalMatrixWithin(rect);
+      const Rect childArea = childRect->RectWithin(rect);
+      if (!RaiseIfOverridden(*child, childToScreen, childArea, alpha))
+        DrawTree(*child, childToScreen, childArea, alpha);
     } else {
       DrawTree(*child, toScreen * child->LocalMatrix(), Rect{}, alpha);
     }
@@ -178,6 +208,7 @@ void UiRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const R
       local = FitAspect(rect, sprite->rect.width / sprite->rect.height);
     }
   }
+  local = SnapToPixels(toScreen, local);
   _vertices.clear();
   const float amount = image.type == Image::Type::Filled ? Mathf::Clamp01(image.fillAmount) : 1.0f;
   if (amount <= 0) return;

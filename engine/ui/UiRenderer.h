@@ -5,6 +5,8 @@
 // Colours are multiplied by the alpha of the canvas groups above. Rendered texts are kept in a cache keyed
 // by font, size, text, colour and wrap width and reused from frame to frame; an entry unused for
 // kTextCacheFrames frames is dropped. Once every picture and text has been seen, a frame allocates nothing.
+// Unturned images land on whole pixels, so equal cells stay equal and thin gaps between them never vanish.
+// A subtree with an enabled SortingOverride is drawn after the rest of its canvas.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,7 +76,19 @@ class UiRenderer {
     uint64_t lastUsedFrame = 0;
   };
 
+  // A subtree lifted by a SortingOverride, kept with what it needs to be drawn later in the frame.
+  struct RaisedTree {
+    const Transform* transform;
+    Affine2D toScreen;
+    Rect rect;
+    float alpha;
+    int order;
+  };
+
   void DrawCanvas(const Transform& canvas);
+  // Defers the child when it carries a SortingOverride; false when it is drawn in place.
+  bool RaiseIfOverridden(const Transform& child, const Affine2D& toScreen, const Rect& rect, float alpha);
+  void DrawRaisedTrees();
   void DrawTree(const Transform& transform, const Affine2D& toScreen, const Rect& rect, float alpha);
   void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& rect, float alpha);
   void DrawText(const Text& text, const Affine2D& toScreen, const Rect& rect, float alpha);
@@ -92,7 +106,9 @@ class UiRenderer {
   RenderBackend* _backend = nullptr;
   uint64_t _frame = 0;
   Affine2D _screenFromWorld;
-  std::vector<Vertex> _vertices;  // reused for every element
+  std::vector<Vertex> _vertices;    // reused for every element
+  std::vector<RaisedTree> _raised;  // reused every frame
+  const Transform* _drawingRaised = nullptr;
   std::unordered_map<TextKey, RenderedText, TextHash, TextEqual> _texts;
   std::vector<std::string> _lines;  // layout scratch for texts not yet cached
   std::string _assetsRoot;          // the sprites below came from this root

@@ -7,11 +7,14 @@
 #include "game/foundation/LoadAndSaveGameData.h"
 #include "game/inventory/CharacterScreen.h"
 #include "game/inventory/ContextMenu.h"
+#include "game/inventory/ContextMenuOpener.h"
+#include "game/inventory/FootprintTiles.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/MainHUD.h"
+#include "game/presentation/PixelInset.h"
 #include "game/presentation/PlayerExample.h"
 #include "game/presentation/TextSizer.h"
 #include "game/presentation/Tooltip.h"
@@ -32,6 +35,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Inventory>("Inventory");
   ComponentRegistry::Register<InventoryItem>("InventoryItem");
   ComponentRegistry::Register<ContextMenu>("ContextMenu");
+  ComponentRegistry::Register<ContextMenuOpener>("ContextMenuOpener");
+  ComponentRegistry::Register<FootprintTiles>("FootprintTiles");
   ComponentRegistry::Register<CharacterScreen>("CharacterScreen");
   ComponentRegistry::Register<ButtonPressMover>("ButtonPressMover");
   ComponentRegistry::Register<TextSizer>("TextSizer");
@@ -41,6 +46,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FPSCounter>("FPSCounter");
   ComponentRegistry::Register<MainHUD>("MainHUD");
   ComponentRegistry::Register<PlayerExample>("PlayerExample");
+  ComponentRegistry::Register<PixelInset>("PixelInset");
 
   // Operations that controls in scenes may call ("/Canvas/Grid Inventory.AutoSort").
   ComponentRegistry::RegisterAction("GameManagerController", "OnRollClicked",

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFit.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryCommon.h"
@@ -44,6 +46,8 @@ void ContextMenu::Show(InventoryItem& inventoryItem) {
   item = &inventoryItem;
   const engine::Vec3 at = engine::ScreenSpace::ScreenToWorld(engine::Input::mousePosition());
   transform()->SetPosition({at.x, at.y, transform()->position().z});
+  // Opened near an edge, the menu moves back onto the screen so both controls can be reached.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(transform())) engine::KeepInsideScreen(*rect);
 }
 
 void ContextMenu::ShowDetails() {

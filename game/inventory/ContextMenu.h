@@ -28,7 +28,7 @@ class ContextMenu : public engine::Component {
   engine::Ref<engine::Button> detailsButton;
   engine::Ref<engine::Button> dropButton;
 
-  // Opens the menu for the item at the pointer.
+  // Opens the menu for the item at the pointer, kept inside the screen.
   void Show(InventoryItem& inventoryItem);
   // Both do nothing but hide when the item is gone or on its way out.
   void ShowDetails();

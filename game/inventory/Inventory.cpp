@@ -295,9 +295,22 @@ void Inventory::AddItem(InventoryItem& item) {
   std::erase(_itemsWithoutSlot, engine::Ref<engine::GameObject>(object));
   if (std::find(items.begin(), items.end(), object) == items.end()) items.push_back(object);
   object->transform()->SetParent(transform(), true);
-  // The side area stays drawn above the grid's items.
-  if (NonInventoryParent) NonInventoryParent->SetSiblingIndex(transform()->childCount() - 1);
+  KeepSideAreaAboveItems();
   UpdateTotalValues();
+}
+
+void Inventory::KeepSideAreaAboveItems() {
+  if (!NonInventoryParent) return;
+  engine::Transform* grid = transform();
+  if (NonInventoryParent->parent() == grid) {
+    NonInventoryParent->SetSiblingIndex(grid->childCount() - 1);
+  } else if (NonInventoryParent->parent() == grid->parent()) {
+    // A side area beside the grid goes right after it, not to the end of the canvas, where it would draw
+    // over every panel that comes later (the character screen among them).
+    const int gridIndex = grid->GetSiblingIndex();
+    NonInventoryParent->SetSiblingIndex(gridIndex < NonInventoryParent->GetSiblingIndex() ? gridIndex + 1
+                                                                                          : gridIndex);
+  }
 }
 
 void Inventory::RemoveItem(InventoryItem& item) {
@@ -593,8 +606,9 @@ bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matching
   selectedItem.reset();
   ClearHighlight();
   if (inside) {
-    PlaceMergeResult(id, cell);
+    if (InventoryItem* result = PlaceMergeResult(id, cell)) result->Punch();
   } else if (InventoryItem* result = AddItemOutSide(id)) {
+    result->Punch();
     // The result takes the partner's place in the partner's slot, not the free slot it was sent to.
     result->StopMoveOut();
     result->transform()->SetPosition(worldPosition);
@@ -617,15 +631,16 @@ bool Inventory::FitsAt(InventoryItem& item, Cell cell) {
   }
 }
 
-void Inventory::PlaceMergeResult(const std::string& id, Cell cell) {
+InventoryItem* Inventory::PlaceMergeResult(const std::string& id, Cell cell) {
   InventoryItem* result = AddItem(id, cell);
-  if (result == nullptr || FitsAt(*result, cell)) return;
+  if (result == nullptr || FitsAt(*result, cell)) return result;
   const Cell place = FindItemPlacement(result->gameObject());
   if (place != kNoCell) {
     result->Move(place);
-    return;
+    return result;
   }
   MoveItemOutOfInventory(*result);
+  return result;
 }
 
 InventoryItem* Inventory::CheckForOutsideMerge(InventoryItem& inventoryItem) {

@@ -168,8 +168,10 @@ class Inventory : public engine::Component {
   InventoryItem* NewItemObject();
   // Inside the grid and over no other item's cells.
   bool FitsAt(InventoryItem& item, Cell cell);
-  // The merge result at the partner's cell, or where it fits, or beside the grid.
-  void PlaceMergeResult(const std::string& id, Cell cell);
+  // The merge result at the partner's cell, or where it fits, or beside the grid; null when none was made.
+  InventoryItem* PlaceMergeResult(const std::string& id, Cell cell);
+  // Puts the side area in draw order right above the grid's items (see AddItem).
+  void KeepSideAreaAboveItems();
   engine::Transform* FirstFreeSlot() const;
   bool IsSideSlot(const engine::Transform* transform) const;
   engine::RectTransform* OwnRect() const;

@@ -6,6 +6,7 @@
 
 engine::Ref<ContextMenu> InventoryCommon::contextMenu;
 bool InventoryCommon::lockedControls = false;
+bool InventoryCommon::cursorLocked = false;
 std::optional<Item> InventoryCommon::highlitedItem;
 
 namespace {
@@ -16,8 +17,11 @@ const engine::StaticResets::Registrar kReset{&InventoryCommon::Reset};
 
 void InventoryCommon::SetControls(bool controlsLocked, bool cursorLocked) {
   lockedControls = controlsLocked;
-  engine::Cursor::SetLockState(cursorLocked ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
-  engine::Cursor::SetVisible(!cursorLocked);
+  // The lock is recorded, not applied: a desktop player in a window would lose the mouse to a pointer locked
+  // to the window's centre and hidden, and nothing here needs the pointer captured.
+  InventoryCommon::cursorLocked = cursorLocked;
+  engine::Cursor::SetLockState(engine::CursorLockMode::None);
+  engine::Cursor::SetVisible(true);
 }
 
 void InventoryCommon::SetHighlitedItem(const Item* item) {
@@ -31,5 +35,6 @@ void InventoryCommon::SetHighlitedItem(const Item* item) {
 void InventoryCommon::Reset() {
   contextMenu = nullptr;
   lockedControls = false;
+  cursorLocked = false;
   highlitedItem.reset();
 }

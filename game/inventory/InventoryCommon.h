@@ -15,10 +15,12 @@ class InventoryCommon {
   // Defined in InventoryCommon.cpp beside their reset, so whatever touches them links that reset.
   static engine::Ref<ContextMenu> contextMenu;
   static bool lockedControls;
+  // The pointer lock last asked for by SetControls; the system pointer itself stays free and visible.
+  static bool cursorLocked;
   // The record of the grid item under the pointer; written by the tooltip raycaster, read by the tooltip.
   static std::optional<Item> highlitedItem;
 
-  // Locks or frees the controls, and locks and hides the system pointer or frees and shows it.
+  // Locks or frees the controls and records the pointer lock asked for, leaving the pointer free and shown.
   static void SetControls(bool controlsLocked, bool cursorLocked);
   // Publishes the record under the pointer; copies it only when it names another record, so a pointer
   // resting on an item costs nothing per frame.

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingOverride.h"
 #include "game/data/DataLimits.h"
 #include "game/data/GameData.h"
 #include "game/inventory/Inventory.h"
@@ -38,6 +39,14 @@ std::string CapitalisedPiece(std::string_view id, size_t index) {
 engine::Image* ImageOfFirstChild(const engine::Transform* parent) {
   if (parent == nullptr || parent->childCount() == 0) return nullptr;
   return parent->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+}
+
+// The picture: the first child that carries an image (the footprint tiles' holder, put first, has none).
+engine::Image* PictureOf(const engine::Transform* item) {
+  for (const engine::Transform* child : item->children()) {
+    if (auto* image = child->gameObject()->GetComponent<engine::Image>()) return image;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -83,7 +92,7 @@ void InventoryItem::Start() {
 
 void InventoryItem::FindParts() {
   canvas = gameObject()->GetComponentInParent<engine::Canvas>();
-  image = ImageOfFirstChild(transform());
+  image = PictureOf(transform());
   if (image) {
     image->preserveAspect = true;
     FillImage = ImageOfFirstChild(image->transform());
@@ -145,16 +154,23 @@ bool InventoryItem::InitializeItem(std::string_view id_s) {
 
 const std::vector<Cell>& InventoryItem::CalculateTakenPositions(int positionX, int positionY) {
   _takenPositions.clear();
-  switch (Shape) {
+  FootprintCells(Shape, width, height, {positionX, positionY}, _takenPositions);
+  return _takenPositions;
+}
+
+void InventoryItem::FootprintCells(InventoryShapes shape, int width, int height, Cell origin,
+                                   std::vector<Cell>& cells) {
+  cells.clear();
+  switch (shape) {
     case InventoryShapes::Rectangle:
       for (int c = 0; c < width; ++c) {
-        for (int r = 0; r < height; ++r) _takenPositions.push_back({positionX + c, positionY + r});
+        for (int r = 0; r < height; ++r) cells.push_back({origin.x + c, origin.y + r});
       }
       break;
     case InventoryShapes::LShapeRight:
-      for (int r = 0; r < height; ++r) _takenPositions.push_back({positionX, positionY + r});
+      for (int r = 0; r < height; ++r) cells.push_back({origin.x, origin.y + r});
       // The foot starts at the bar's last cell; the corner is kept once below.
-      for (int c = 0; c < width; ++c) _takenPositions.push_back({positionX + c, positionY + height - 1});
+      for (int c = 0; c < width; ++c) cells.push_back({origin.x + c, origin.y + height - 1});
       break;
     case InventoryShapes::LShapeLeft:
       throw std::logic_error("the LShapeLeft footprint is not implemented");
@@ -162,12 +178,11 @@ const std::vector<Cell>& InventoryItem::CalculateTakenPositions(int positionX, i
       throw std::out_of_range("Shape");
   }
   // Keep the first occurrence of each cell, in order; footprints are a handful of cells.
-  auto end = _takenPositions.begin();
-  for (auto at = _takenPositions.begin(); at != _takenPositions.end(); ++at) {
-    if (std::find(_takenPositions.begin(), end, *at) == end) *end++ = *at;
+  auto end = cells.begin();
+  for (auto at = cells.begin(); at != cells.end(); ++at) {
+    if (std::find(cells.begin(), end, *at) == end) *end++ = *at;
   }
-  _takenPositions.erase(end, _takenPositions.end());
-  return _takenPositions;
+  cells.erase(end, cells.end());
 }
 
 void InventoryItem::UpdateGridPositionAndSize() {
@@ -259,6 +274,8 @@ void InventoryItem::PickUp() {
     inventory->SetGrabbedItem(this);
     // A glide into a side slot would pull the item away from the pointer.
     StopMoveOut();
+    StopPunch();
+    SetDrawnOnTop(true);
     // Local values are kept, and the item becomes the grid's last child, drawn above the rest; an item
     // taken from a side slot leaves the slot free at once.
     transform()->SetParent(inventory->transform(), false);
@@ -286,6 +303,7 @@ void InventoryItem::Release() {
   positiony = cell.y;
   Drop(false);
   inventory->RefreshInventory();
+  Punch();
 }
 
 bool InventoryItem::RecomputeCollision(Cell cell) {
@@ -318,6 +336,7 @@ void InventoryItem::MoveOut(bool deselect) {
   ResetDragState();
   StopShake();
   grabbed = false;
+  SetDrawnOnTop(false);
   engine::Cursor::SetVisible(true);
   inventory->MoveItemOutOfInventory(*this);
 }
@@ -328,6 +347,7 @@ void InventoryItem::Select() {
 
 void InventoryItem::Drop(bool failed) {
   grabbed = false;
+  SetDrawnOnTop(false);
   engine::Cursor::SetVisible(true);
   if (failed && onSide != onSideWhenGrabbed) Rotate();
   UpdateGridPositionAndSize();
@@ -339,6 +359,7 @@ void InventoryItem::Drop(bool failed) {
 
 void InventoryItem::EndHold() {
   grabbed = false;
+  SetDrawnOnTop(false);
   engine::Cursor::SetVisible(true);
   ResetDragState();
   if (inventory && inventory->GrabbedItem() == this) inventory->SetGrabbedItem(nullptr);
@@ -473,6 +494,29 @@ void InventoryItem::StopShake() {
   if (rect) rect->SetLocalEulerAngles({0, 0, TurnDegrees()});
 }
 
+void InventoryItem::Punch() {
+  StopPunch();
+  _punchTween = engine::Tweens::Scale(transform(), kPunchScale, kPunchHalfTime)
+                    .SetEase(engine::Ease::OutQuad)
+                    .SetLoops(2, engine::LoopType::Yoyo);
+}
+
+void InventoryItem::StopPunch() {
+  if (!_punchTween.IsActive()) return;
+  _punchTween.Kill(false);
+  transform()->SetLocalScale(engine::Vec3::One());
+}
+
+void InventoryItem::SetDrawnOnTop(bool onTop) {
+  auto* sorting = gameObject()->GetComponent<engine::SortingOverride>();
+  if (sorting == nullptr) {
+    if (!onTop) return;
+    sorting = gameObject()->AddComponent<engine::SortingOverride>();
+    sorting->sortingOrder = kHeldSortingOrder;
+  }
+  sorting->SetEnabled(onTop);
+}
+
 void InventoryItem::ClearCollisionItems() {
   MergeShrink();
   for (const engine::Ref<InventoryItem>& other : _collisionItems) {
@@ -493,6 +537,10 @@ bool InventoryItem::AreCollectionsEqual(std::span<const engine::Ref<InventoryIte
                      [&](const auto& item) { return holds(collection2, item); }) &&
          std::all_of(collection2.begin(), collection2.end(),
                      [&](const auto& item) { return holds(collection1, item); });
+}
+
+Inventory* InventoryItem::Grid() const {
+  return inventory.Get();
 }
 
 engine::Image* InventoryItem::Picture() const {

@@ -35,6 +35,9 @@ class InventoryItem : public engine::Component,
   static constexpr float kShakeDegrees = 8;        // added to the present turn
   static constexpr float kShakeHalfCycle = 0.11f;  // seconds
   static constexpr float kMergeScale = 1.2f;       // the picture's scale while shown as a merge partner
+  static constexpr float kPunchScale = 1.15f;      // the peak of the punch that marks a landing or a merge
+  static constexpr float kPunchHalfTime = 0.09f;   // seconds out, and as many back
+  static constexpr int kHeldSortingOrder = 1000;   // a held item draws above every panel and control
 
   const char* TypeName() const override { return "InventoryItem"; }
   void Fields(engine::FieldVisitor& visitor) override;
@@ -72,6 +75,10 @@ class InventoryItem : public engine::Component,
   // The footprint at a cell. Throws std::logic_error for LShapeLeft, std::out_of_range for other values.
   // The result is this item's own list, overwritten by the next call.
   const std::vector<Cell>& CalculateTakenPositions(int positionX, int positionY);
+  // The cells of a footprint with its top-left cell at `origin`, each once, into `cells` (cleared first).
+  // Throws as CalculateTakenPositions does.
+  static void FootprintCells(InventoryShapes shape, int width, int height, Cell origin,
+                             std::vector<Cell>& cells);
   const std::vector<Cell>& TakenPositions() { return CalculateTakenPositions(positionx, positiony); }
 
   // Size and place inside the grid; both do nothing until the item has been first active.
@@ -113,12 +120,17 @@ class InventoryItem : public engine::Component,
   Cell CellUnderItem() const;
 
   bool Grabbed() const { return grabbed; }
+  // The grid, once the item has been first active.
+  Inventory* Grid() const;
   bool Collision() const { return collision; }
   bool OnSide() const { return onSide; }
   const std::vector<engine::Ref<InventoryItem>>& CollisionItems() const { return _collisionItems; }
   InventoryItem* OutsideItem() const { return _outsideItem.Get(); }
   void SetOutsideItem(InventoryItem* item) { _outsideItem = item; }
   bool IsShaking() const { return _shakeTween.IsActive(); }
+  // A short swell of the whole item and back: the feedback of a landing and of a merge's result.
+  void Punch();
+  bool IsPunching() const { return _punchTween.IsActive(); }
   engine::Image* Picture() const;
 
   // --- Merging ---
@@ -159,6 +171,9 @@ class InventoryItem : public engine::Component,
   void FollowInsideGrid(const std::vector<Cell>& cells, Cell cell);
   void FollowOutsideGrid();
   float TurnDegrees() const { return onSide ? kTurnDegrees : 0; }
+  // Lifts the item above the rest of the canvas while it is held.
+  void SetDrawnOnTop(bool onTop);
+  void StopPunch();
 
   engine::Ref<Inventory> inventory;
   engine::Ref<engine::Canvas> canvas;
@@ -180,4 +195,5 @@ class InventoryItem : public engine::Component,
   engine::Tween _enlargeTween;
   std::vector<InventoryItem*> _shrinkChain;  // scratch for MergeShrink's walk
   engine::Tween _moveOutTween;
+  engine::Tween _punchTween;
 };

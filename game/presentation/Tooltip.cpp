@@ -5,9 +5,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenFit.h"
 #include "engine/ui/ScreenSpace.h"
 #include "engine/ui/Text.h"
 #include "game/inventory/InventoryCommon.h"
+#include "game/inventory/ItemStats.h"
 #include "game/presentation/FadeTimer.h"
 
 namespace {
@@ -44,9 +47,11 @@ void Tooltip::Start() {
 
 void Tooltip::Update() {
   const std::optional<Item>& currentItem = InventoryCommon::highlitedItem;
-  if (currentItem && text && text->text != currentItem->name) text->text = currentItem->name;
+  const bool changed = !SameRecord(currentItem, previousItem);
+  // Written when the record changes, not every frame: the text is built from the documents.
+  if (changed && currentItem && text) text->text = ItemStats::Of(*currentItem).Describe();
   FollowPointer();
-  if (!SameRecord(currentItem, previousItem)) {
+  if (changed) {
     RestartFade(currentItem.has_value());
     previousItem = currentItem;
   }
@@ -56,6 +61,8 @@ void Tooltip::Update() {
 void Tooltip::FollowPointer() {
   const engine::Vec3 at = engine::ScreenSpace::ScreenToWorld(engine::Input::mousePosition());
   transform()->SetPosition({at.x, at.y, transform()->position().z});
+  // At the window's edges the tip is pushed back onto the screen rather than cut off.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(transform())) engine::KeepInsideScreen(*rect);
 }
 
 void Tooltip::RestartFade(bool hasItem) {

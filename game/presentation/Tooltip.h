@@ -1,7 +1,8 @@
 #pragma once
-// Follows the pointer and fades in with the name of the record under it (InventoryCommon), fading out when
-// there is none. The text reaches its colour six times faster than the background; when the pointer leaves
-// an item the last name stays while it fades.
+// Follows the pointer, kept inside the screen, and fades in with the record under it (InventoryCommon): the
+// warrior's name, tier, stat and the stat at its bought level. It fades out when there is none. The text
+// reaches its colour six times faster than the background; when the pointer leaves an item the last name
+// stays while it fades.
 #include <optional>
 
 #include "engine/core/Component.h"

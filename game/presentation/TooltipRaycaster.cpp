@@ -17,9 +17,11 @@ void TooltipRaycaster::Update() {
   for (const engine::RaycastResult& hit : _hits) {
     engine::GameObject* object = hit.gameObject.Get();
     if (object == nullptr) continue;
-    if (const InventoryItem* item = object->GetComponentInParent<InventoryItem>();
-        item != nullptr && item->M_item())
-      found = item->M_item();
+    const InventoryItem* item = object->GetComponentInParent<InventoryItem>();
+    // Anything else in front (an open panel, a menu) hides the items behind it.
+    if (item == nullptr) break;
+    // The held item is under the pointer all the time; it needs no tip.
+    if (item->M_item() && !item->Grabbed()) found = item->M_item();
   }
   InventoryCommon::SetHighlitedItem(found);
 }

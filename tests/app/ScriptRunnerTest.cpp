@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -88,6 +92,8 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
       {R"({"steps": [{"drag": {"from": {"path": "/A"}}}]})",
        "test: steps[0]: drag takes \"from\" and \"to\" targets"},
       {R"({"moves": []})", "test: a script is {\"steps\": [...]}"},
+      {R"({"steps": [{"press": {"button": 3}}]})",
+       "test: steps[0]: button is 0 (left), 1 (right) or 2 (middle)"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
@@ -101,6 +107,20 @@ TEST_F(ScriptRunnerTest, AMissingTargetCountsAsAFailedStep) {
   Play(runner);
   EXPECT_EQ(runner.failures(), 1);
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptRunnerTest, PressesReleasesAndClicksUseTheButtonTheyName) {
+  ScriptRunner runner = Load(R"({"steps": [
+      {"press": {"button": 1}}, {"release": {"button": 1}}, {"click": {"path": "/Canvas/Button", "button": 1}}]})");
+  std::vector<std::string> seen;  // per frame: which buttons went down and up
+  while (!runner.Finished()) {
+    runner.BeforeFrame(scene(), nullptr);
+    StepFrames(1);
+    seen.push_back(std::string(Input::GetMouseButtonDown(1) ? "down" : "") +
+                   (Input::GetMouseButtonUp(1) ? "up" : "") + (Input::GetMouseButton(0) ? " left" : ""));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "", "down", "up"}));
+  EXPECT_EQ(clicks, 0);  // a right click is no click of the button
 }
 
 }  // namespace

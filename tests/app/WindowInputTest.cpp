@@ -67,4 +67,24 @@ TEST_F(WindowInputTest, PointerAndKeysReachInputAndEscapeQuits) {
   EXPECT_TRUE(PumpWindowEvents(scene(), 540, 960).quit);
 }
 
+TEST_F(WindowInputTest, TheRightAndMiddleButtonsReachInputAsButtonsOneAndTwo) {
+  for (const auto& [sdlButton, index] : {std::pair{SDL_BUTTON_RIGHT, 1}, std::pair{SDL_BUTTON_MIDDLE, 2}}) {
+    SCOPED_TRACE(index);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = static_cast<Uint8>(sdlButton);
+    SDL_PushEvent(&press);
+    PumpWindowEvents(scene(), 540, 960);
+    StepFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(index));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&release);
+    PumpWindowEvents(scene(), 540, 960);
+    StepFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(index));
+  }
+}
+
 }  // namespace

@@ -117,4 +117,32 @@ TEST_F(CommandLineTest, ScriptedClicksAndADragShowInTheStateDump) {
   EXPECT_NEAR(rect["anchoredPosition"][1].get<double>(), -260, 2.0) << rect.dump();
 }
 
+TEST_F(CommandLineTest, ScreenSizeSetsTheSizeOfTheFrameDrawnWithoutAWindow) {
+  fs::create_directories(assets / "Scenes");
+  std::ofstream(assets / "Scenes/Tiny.json") << R"({"objects": [{"name": "Root"}]})";
+  const fs::path png = temp / "small.png";
+  const std::string common = "--headless --frames 1 --scene Scenes/Tiny --assets " + assets.string() +
+                             " --data-dir " + (temp / "data").string();
+  const GameRun run = RunGame(common + " --screen-size 400x700 --screenshot " + png.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // The PNG header's width and height, big-endian, at bytes 16 and 20.
+  std::ifstream in(png, std::ios::binary);
+  std::string header(24, '\0');
+  in.read(header.data(), 24);
+  auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(header[at]) << 24) |
+           (static_cast<unsigned char>(header[at + 1]) << 16) |
+           (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+  };
+  EXPECT_EQ(number(16), 400);
+  EXPECT_EQ(number(20), 700);
+
+  for (const char* bad : {"400", "0x700", "400x", "-400x700", "400x700x2"}) {
+    SCOPED_TRACE(bad);
+    const GameRun refused = RunGame(common + " --screen-size " + bad);
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.output.find("WIDTHxHEIGHT"), std::string::npos) << refused.output;
+  }
+}
+
 }  // namespace

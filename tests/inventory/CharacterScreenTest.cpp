@@ -53,7 +53,9 @@ TEST_F(CharacterScreenTest, OpeningShowsThePanelFreesThePointerAndFadesTheBackgr
   EXPECT_EQ(backgroundImage->color, kOn);
 }
 
-TEST_F(CharacterScreenTest, ToggledTwiceItIsClosedAgainWithThePointerLockedAndHidden) {
+// Closing asks for the pointer locked and hidden; in a window that would take the mouse from the player,
+// so the request is recorded and the pointer stays free and shown.
+TEST_F(CharacterScreenTest, ToggledTwiceItIsClosedAgainWithThePointerLockRecordedButThePointerFree) {
   CharacterScreen* screen = MakeScreen();
   screen->ToggleOpen();
   StepFrames(2);
@@ -62,8 +64,9 @@ TEST_F(CharacterScreenTest, ToggledTwiceItIsClosedAgainWithThePointerLockedAndHi
   EXPECT_FALSE(screen->IsOpen());
   EXPECT_FALSE(screen->gameObject()->activeSelf());
   EXPECT_FALSE(InventoryCommon::lockedControls);
-  EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
-  EXPECT_FALSE(Cursor::visible());
+  EXPECT_TRUE(InventoryCommon::cursorLocked);
+  EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+  EXPECT_TRUE(Cursor::visible());
   EXPECT_EQ(backgroundImage->color, kOff);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/inventory/ContextMenu.h"
+#include "game/inventory/ContextMenuOpener.h"
 #include "game/inventory/InventoryCommon.h"
 #include "tests/support/InventoryFixture.h"
 
@@ -195,6 +196,80 @@ TEST_F(ContextMenuPressTest, AControlActsOnlyWhenReleasedWithinTheTenth) {
     EXPECT_EQ(grid->SelectedItem() != nullptr, holdFrames * kStep < ContextMenu::kHideDelay);
     scene().DestroyImmediate(grid->gameObject());
     scene().DestroyImmediate(menu->gameObject());
+  }
+}
+
+class ContextMenuOpenerTest : public ContextMenuPressTest {
+ protected:
+  ContextMenuOpenerTest() { Create("HUD")->AddComponent<ContextMenuOpener>(); }
+
+  static engine::Vec2 CentreOf(const InventoryItem& item) {
+    engine::Vec3 corners[4];
+    item.gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    return engine::ScreenSpace::WorldToScreen((corners[0] + corners[2]) * 0.5f);
+  }
+  void PressAt(engine::Vec2 point, int button) {
+    engine::InputFeed::MovePointer(point);
+    engine::InputFeed::PressPointer(button);
+    StepFrames(1);
+    engine::InputFeed::ReleasePointer(button);
+    StepFrames(1);
+  }
+  static engine::Vec2 MenuTopLeft(const ContextMenu& menu) {
+    engine::Vec3 corners[4];
+    menu.gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    return engine::ScreenSpace::WorldToScreen(corners[1]);
+  }
+};
+
+TEST_F(ContextMenuOpenerTest, TheRightButtonOnAnItemInTheGridOrBesideItOpensTheMenuForItAtThePointer) {
+  Inventory* grid = MakeGrid(3, 3, 1);
+  ContextMenu* menu = MakeMenu(*grid);
+  auto* rect = menu->gameObject()->GetComponent<engine::RectTransform>();
+  rect->SetPivot({0, 1});  // the top-left corner at the pointer, as the scene's menu
+  InventoryItem* placed = Place(*grid, "warrior_catapult_rare", {0, 0});
+  grid->NonInventoryItemSlots()[0]->SetPosition(grid->transform()->TransformPoint({200, -40, 0}));
+  InventoryItem* beside = grid->AddItemOutSide("warrior_potion_common");
+  StepFrames(30);  // its glide into the slot
+
+  PressAt(CentreOf(*placed), 0);  // the left button opens nothing
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+  for (InventoryItem* item : {placed, beside}) {
+    PressAt(CentreOf(*item), ContextMenuOpener::kMenuButton);
+    EXPECT_TRUE(menu->gameObject()->activeSelf());
+    EXPECT_EQ(menu->item.Get(), item);
+    const engine::Vec2 corner = MenuTopLeft(*menu);
+    EXPECT_NEAR(corner.x, CentreOf(*item).x, 0.5f);
+    EXPECT_NEAR(corner.y, CentreOf(*item).y, 0.5f);
+    menu->Hide();
+  }
+  PressAt({5, 5}, ContextMenuOpener::kMenuButton);  // on nothing
+  EXPECT_FALSE(menu->gameObject()->activeSelf());
+}
+
+TEST_F(ContextMenuOpenerTest, OpenedAtTheScreensEdgesTheMenuStaysInsideTheScreen) {
+  Inventory* grid = MakeGrid(3, 3);
+  ContextMenu* menu = MakeMenu(*grid);
+  auto* rect = menu->gameObject()->GetComponent<engine::RectTransform>();
+  rect->SetPivot({0, 1});
+  rect->SetSizeDelta({300, 200});
+  InventoryItem* item = Place(*grid, "warrior_bow_rare", {0, 0});
+  const engine::Vec2 screen = engine::ScreenSpace::screenSize();
+  for (const engine::Vec2 pointer :
+       {engine::Vec2{screen.x - 2, 2}, engine::Vec2{screen.x - 2, screen.y - 2}, engine::Vec2{2, 2}}) {
+    SCOPED_TRACE(testing::Message() << pointer.x << ", " << pointer.y);
+    engine::InputFeed::MovePointer(pointer);
+    StepFrames(1);
+    menu->Show(*item);
+    engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    for (const engine::Vec3& corner : corners) {
+      const engine::Vec2 at = engine::ScreenSpace::WorldToScreen(corner);
+      EXPECT_GE(at.x, -0.01f);
+      EXPECT_LE(at.x, screen.x + 0.01f);
+      EXPECT_GE(at.y, -0.01f);
+      EXPECT_LE(at.y, screen.y + 0.01f);
+    }
   }
 }
 

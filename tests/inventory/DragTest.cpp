@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/ui/SortingOverride.h"
 #include "tests/inventory/DragFixture.h"
 
 using engine::InputFeed;
@@ -214,6 +215,35 @@ TEST_F(DragTest, ReleasedOutsideTheGridAnItemGoesToTheFirstFreeSlotOrStaysWhereI
   EXPECT_FALSE(second->Grabbed());
   EXPECT_NEAR(ScreenOfItem(*second).y, away.y, 0.5f);
   EXPECT_TRUE(engine::Cursor::visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragTest, ALandingAndAMergePunchTheItemThatResultsAndTheHeldItemDrawsOnTop) {
+  Inventory* grid = MakeDragGrid(4, 4, 1);
+  InventoryItem* bow = Place(*grid, "warrior_bow_common", {0, 0});
+  PressAndMove(ScreenOfCells(*grid, {0, 0}, {1, 2}), ScreenOfCells(*grid, {2, 0}, {1, 2}));
+  const auto* sorting = bow->gameObject()->GetComponent<engine::SortingOverride>();
+  ASSERT_NE(sorting, nullptr);
+  EXPECT_TRUE(sorting->enabled());
+  ReleasePointer();
+  EXPECT_FALSE(sorting->enabled());
+  EXPECT_TRUE(bow->IsPunching());
+  StepFrames(3);
+  EXPECT_GT(bow->transform()->localScale().x, 1.0f);
+  StepFrames(20);  // the punch is over in two half-times
+  EXPECT_FALSE(bow->IsPunching());
+  EXPECT_EQ(bow->transform()->localScale(), engine::Vec3::One());
+
+  InventoryItem* other = Place(*grid, "warrior_bow_common", {0, 0});
+  Drag(ScreenOfCells(*grid, {0, 0}, {1, 2}), ScreenOfCells(*grid, {2, 0}, {1, 2}));
+  ASSERT_EQ(grid->items.size(), 1u);
+  InventoryItem* merged = grid->items.front()->GetComponent<InventoryItem>();
+  EXPECT_NE(merged, other);
+  EXPECT_EQ(merged->M_item()->id_s, "warrior_bow_rare");
+  EXPECT_TRUE(merged->IsPunching());
 }
 
 }  // namespace

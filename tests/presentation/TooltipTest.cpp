@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenSpace.h"
 #include "game/inventory/InventoryCommon.h"
 #include "game/presentation/Tooltip.h"
@@ -49,7 +52,7 @@ TEST_F(TooltipRaycasterTest, NoRecordOutlivesTheRaycaster) {
   Inventory* grid = MakeGrid(3, 3);
   engine::GameObject* raycaster = Create("Raycaster");
   raycaster->AddComponent<TooltipRaycaster>();
-  PointAt(*Place(*grid, "warrior_bow_rare", {1, 1}));
+  PointAt(*Place(*grid, "warrior_catapult_rare", {1, 1}));  // a square: its centre is on the item
   StepFrames(1);
   ASSERT_TRUE(InventoryCommon::highlitedItem.has_value());
   scene().Destroy(raycaster);
@@ -87,6 +90,9 @@ class TooltipTest : public testing_support::SceneFixture {
     bow.name = "Common Bow";
   }
 
+  // The tip opens with the warrior's name; the lines below it are ItemStats' (tested there).
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
   static void ExpectColor(Color actual, Color expected) {
     EXPECT_NEAR(actual.r, expected.r, 1e-4f);
     EXPECT_NEAR(actual.g, expected.g, 1e-4f);
@@ -106,14 +112,14 @@ TEST_F(TooltipTest, ShowsTheNameAndFadesInThenKeepsTheNameWhileFadingOut) {
   ExpectColor(image->color, kOff);
   InventoryCommon::SetHighlitedItem(&sword);
   StepFrames(30);  // half the background fade, three times the text fade
-  EXPECT_EQ(label->text, "Common Sword");
+  EXPECT_EQ(FirstLine(label->text), "Common Sword");
   ExpectColor(image->color, Color::Lerp(kOff, kOn, 30 * kStep));
   ExpectColor(label->color, kOnText);
 
   InventoryCommon::SetHighlitedItem(nullptr);
   const Color reached = image->color;
   StepFrames(1);
-  EXPECT_EQ(label->text, "Common Sword");
+  EXPECT_EQ(FirstLine(label->text), "Common Sword");
   ExpectColor(image->color, Color::Lerp(reached, kOff, kStep));
   StepFrames(60);
   ExpectColor(image->color, kOff);
@@ -127,7 +133,7 @@ TEST_F(TooltipTest, MovingStraightToAnotherItemRestartsTheFadeFromThePresentColo
   const Color reached = image->color;
   InventoryCommon::SetHighlitedItem(&bow);
   StepFrames(1);
-  EXPECT_EQ(label->text, "Common Bow");
+  EXPECT_EQ(FirstLine(label->text), "Common Bow");
   // Carried on, the fade would be at 21 frames; restarted, it is one frame on from where it was.
   ExpectColor(image->color, Color::Lerp(reached, kOn, kStep));
 }
@@ -153,6 +159,36 @@ TEST_F(TooltipTest, AFadeOfZeroDurationArrivesInOneFrameEvenOnAFrameOfZeroLength
     InventoryCommon::SetHighlitedItem(nullptr);
     StepFrames(1, deltaTime);
     ExpectColor(image->color, kOff);
+  }
+}
+
+TEST_F(TooltipTest, AtTheScreensEdgesTheTipStaysInsideTheScreen) {
+  scene().GetSystem<engine::InputSystem>();
+  engine::GameObject* canvas = Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  tooltip->transform()->SetParent(canvas->transform(), false);
+  auto* rect = tooltip->gameObject()->GetComponent<engine::RectTransform>();
+  rect->SetPivot({0, 0});  // up and to the right of the pointer, as in the scene
+  rect->SetSizeDelta({300, 120});
+  InventoryCommon::SetHighlitedItem(&sword);
+  const engine::Vec2 screen = engine::ScreenSpace::screenSize();
+  for (const engine::Vec2 pointer : {engine::Vec2{screen.x - 1, 10}, engine::Vec2{screen.x - 1, screen.y - 1},
+                                     engine::Vec2{200, screen.y - 1}, engine::Vec2{200, 200}}) {
+    SCOPED_TRACE(testing::Message() << pointer.x << ", " << pointer.y);
+    engine::InputFeed::MovePointer(pointer);
+    StepFrames(1);
+    engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const engine::Vec2 low = engine::ScreenSpace::WorldToScreen(corners[0]);
+    const engine::Vec2 high = engine::ScreenSpace::WorldToScreen(corners[2]);
+    EXPECT_GE(low.x, -0.01f);
+    EXPECT_GE(low.y, -0.01f);
+    EXPECT_LE(high.x, screen.x + 0.01f);
+    EXPECT_LE(high.y, screen.y + 0.01f);
+    if (pointer.x == 200 && pointer.y == 200) {
+      EXPECT_NEAR(low.x, 200, 0.01f);  // with room, the tip starts at the pointer
+      EXPECT_NEAR(low.y, 200, 0.01f);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/SortingOverride.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/ui/UiFixture.h"
 
@@ -202,6 +203,28 @@ TEST_F(UiRendererTest, RenderedTextsAreReusedAndUnusedOnesDropped) {
     StepFrames(1);
   }
   EXPECT_LE(renderer->cachedTextCount(), 2u * UiRenderer::kTextCacheFrames + 1);
+}
+
+TEST_F(UiRendererTest, ASortingOverrideLiftsASubtreeAboveTheRestOfItsCanvasInItsOrder) {
+  // Three overlapping squares, each a panel with a child, in hierarchy order red, green, blue.
+  Image* red = AddImage("Red", {0, 0}, {200, 200}, {1, 0, 0, 1});
+  AddImage("RedChild", {60, 0}, {40, 40}, {1, 1, 1, 1}, red->gameObject());
+  Image* green = AddImage("Green", {20, 0}, {200, 200}, {0, 1, 0, 1});
+  AddImage("Blue", {40, 0}, {200, 200}, {0, 0, 1, 1});
+  StepFrames(1);
+  EXPECT_EQ(At({0, 0}), kBlue);
+
+  auto* lifted = red->gameObject()->AddComponent<SortingOverride>();
+  lifted->sortingOrder = 2;
+  green->gameObject()->AddComponent<SortingOverride>()->sortingOrder = 1;
+  StepFrames(1);
+  EXPECT_EQ(At({0, 0}), kRed);                          // the highest order last, over green and blue
+  EXPECT_EQ(At({60, 0}), (Rgba8{255, 255, 255, 255}));  // with what lies below it
+  EXPECT_EQ(At({110, 0}), kGreen);                      // green, lifted less, still over blue
+
+  lifted->SetEnabled(false);
+  StepFrames(1);
+  EXPECT_EQ(At({0, 0}), kGreen);
 }
 
 }  // namespace
