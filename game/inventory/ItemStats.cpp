@@ -4,25 +4,23 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "engine/data/SettingsStore.h"
 #include "game/Types.h"
-#include "game/flow/GameManagerController.h"
+#include "game/data/GameData.h"
 
 namespace {
 
 struct StatOfType {
-  const char* key;
   const char* label;
 };
 
 StatOfType StatFor(std::optional<WarriorType> type) {
-  if (type == WarriorType::Potion) return {"healPower", "Heal"};
-  if (type == WarriorType::Shield) return {"shieldPower", "Shield"};
-  return {"attackDamage", "Damage"};
+  if (type == WarriorType::Potion) return {"Heal"};
+  if (type == WarriorType::Shield) return {"Shield"};
+  return {"Damage"};
 }
 
 std::string TierName(const std::string& id) {
@@ -36,17 +34,17 @@ std::string TierName(const std::string& id) {
 }  // namespace
 
 ItemStats ItemStats::Of(const Item& record) {
-  const StatOfType stat = StatFor(UnitTypeFromId(record.id_s));
+  const std::optional<WarriorType> type = UnitTypeFromId(record.id_s);
+  const StatOfType stat = StatFor(type);
   ItemStats stats{record.name, TierName(record.id_s), stat.label};
-  if (GameManagerController::instance != nullptr) {
-    const engine::JsonNode warrior = GameManagerController::instance->warriorsData[record.id_s];
-    stats.baseValue = warrior["Stats"][stat.key].AsInt();
+  if (const GameData* data = GameData::Current()) {
+    const UnitStat power = PowerStatOf(type.value_or(WarriorType::Sword));
+    stats.baseValue = data->WarriorStatAsInt(record.id_s, power);
     if (const engine::SettingsStore* store = engine::SettingsStore::Current())
       stats.level = std::max(1, store->GetInt(record.id_s + "_Level", 1));
-    const int64_t raised =
-        int64_t{stats.baseValue} + int64_t{warrior["UpgradeDamageStep"].AsInt()} * (stats.level - 1);
+    const double raised = data->WarriorStat(record.id_s, power, stats.level);
     stats.levelValue = static_cast<int>(
-        std::clamp<int64_t>(raised, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        std::clamp<double>(raised, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
   return stats;
 }
