@@ -4,16 +4,16 @@
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "engine/data/JsonParse.h"
 #include "game/Types.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using engine::Json;
 
 const std::string kGeneralData = "JSON/generalData";
 const std::string kEnemySpawnData = "JSON/enemySpawnData";
@@ -46,32 +46,6 @@ bool IsConfinedResourcePath(std::string_view path) {
     start = end + 1;
   }
   return true;
-}
-
-// Line and column (both from 1) of the character at the 1-based byte offset a parse error reports. A
-// newline counts as the last character of the line it ends, so an unescaped line break inside a string is
-// reported where the string breaks rather than at column 0 of the next line.
-std::pair<int, int> LineAndColumn(const std::string& text, std::size_t byte) {
-  int line = 1;
-  int column = 0;
-  const std::size_t before = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  for (std::size_t i = 0; i < before; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 0;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column + 1};
-}
-
-// The parser's reason without its "[json.exception...] parse error at ...:" preamble.
-std::string ParseErrorReason(const nlohmann::json::parse_error& error) {
-  const std::string_view what = error.what();
-  const auto preambleEnd = what.find(']');
-  const auto reasonStart = what.find(": ", preambleEnd == std::string_view::npos ? 0 : preambleEnd);
-  return std::string(reasonStart == std::string_view::npos ? what : what.substr(reasonStart + 2));
 }
 
 // One pass over the documents, collecting problems in document order.
@@ -109,16 +83,14 @@ class ValidationRun {
       return std::nullopt;
     }
     try {
-      Json root = Json::parse(*text);
+      Json root = engine::ParseJson(*text, document);
       if (!root.is_object()) {
         Report(document, "", "the document's root is not a JSON object");
         return std::nullopt;
       }
       return root;
-    } catch (const nlohmann::json::parse_error& error) {
-      const auto [line, column] = LineAndColumn(*text, error.byte);
-      Report(document, "",
-             fmt::format("not valid JSON at line {}, column {}: {}", line, column, ParseErrorReason(error)));
+    } catch (const engine::JsonParseError& error) {
+      Report(document, "", error.Describe());
       return std::nullopt;
     }
   }
