@@ -84,6 +84,16 @@ TEST_F(CommandLineTest, DocumentsTooDeepOrWithNumbersPastTheRangeFailTheCheckNam
   }
 }
 
+TEST_F(CommandLineTest, AScreenshotOnAFullDiskIsAFailureNotAScreenshotWritten) {
+  fs::create_directories(assets / "Scenes");
+  std::ofstream(assets / "Scenes/Tiny.json") << R"({"objects": [{"name": "Root"}]})";
+  const GameRun run = RunGame("--headless --frames 2 --scene Scenes/Tiny --screenshot /dev/full --assets " +
+                              assets.string() + " --data-dir " + (temp / "data").string());
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.output.find("Screenshot written"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("cannot write screenshot \"/dev/full\""), std::string::npos) << run.output;
+}
+
 TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {
   fs::create_directories(assets / "Scenes");
   std::ofstream(assets / "Scenes/Tiny.json")
