@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Font.h"
+#include "engine/render/PathSizeLess.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -26,7 +27,7 @@ template <typename T>
 class LoadedCache {
  public:
   using Key = std::tuple<std::string, int>;
-  using Entries = std::map<Key, std::shared_ptr<T>, std::less<>>;
+  using Entries = std::map<Key, std::shared_ptr<T>, PathSizeLess>;
 
   typename Entries::iterator Find(std::string_view path, int size) {
     if (_root != Resources::Root()) {

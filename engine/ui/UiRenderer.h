@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/render/PathSizeLess.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
 
@@ -95,7 +96,7 @@ class UiRenderer {
   std::unordered_map<TextKey, RenderedText, TextHash, TextEqual> _texts;
   std::vector<std::string> _lines;  // layout scratch for texts not yet cached
   std::string _assetsRoot;          // the sprites below came from this root
-  std::map<std::tuple<std::string, int>, Sprite, std::less<>> _sprites;
+  std::map<std::tuple<std::string, int>, Sprite, PathSizeLess> _sprites;
 };
 
 }  // namespace engine
