@@ -1,10 +1,15 @@
 #include "app/ScriptRunner.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/data/JsonParse.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
@@ -12,21 +17,18 @@
 #include "engine/ui/ScreenSpace.h"
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
-
-const char* const kStepKinds[] = {"wait",  "waitFrames", "move", "press",     "release",
-                                  "click", "drag",       "key",  "screenshot"};
+constexpr int kDefaultDragFrames = 12;
 
 std::optional<KeyCode> KeyFromName(const std::string& name) {
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
     return static_cast<KeyCode>(int(KeyCode::A) + name[0] - 'A');
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
     return static_cast<KeyCode>(int(KeyCode::Alpha0) + name[0] - '0');
-  if (name.size() >= 2 && name[0] == 'F') {
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
     const int number = std::atoi(name.c_str() + 1);
     if (number >= 1 && number <= 12) return static_cast<KeyCode>(int(KeyCode::F1) + number - 1);
   }
@@ -42,66 +44,182 @@ std::optional<KeyCode> KeyFromName(const std::string& name) {
   return std::nullopt;
 }
 
-std::string CheckStep(const json& step) {
-  if (!step.is_object() || step.size() != 1) return "a step is an object with one member";
-  const std::string kind = step.begin().key();
-  const json& value = step.begin().value();
-  if (std::find(std::begin(kStepKinds), std::end(kStepKinds), kind) == std::end(kStepKinds))
-    return "unknown step \"" + kind + "\"";
-  if ((kind == "wait" && !(value.is_number() && value.get<double>() >= 0)) ||
-      (kind == "waitFrames" && !(value.is_number_integer() && value.get<int>() >= 0)))
-    return kind + " takes a number that is not negative";
-  if (kind == "key" && !(value.is_string() && KeyFromName(value.get<std::string>())))
-    return "unknown key " + value.dump();
-  if (kind == "screenshot" && !value.is_string()) return "screenshot takes a file name";
-  if ((kind == "move" || kind == "click") && !value.is_object()) return kind + " takes a target";
-  if (value.is_object() && value.contains("button") &&
-      !(value["button"].is_number_integer() && value["button"].get<int>() >= 0 &&
-        value["button"].get<int>() < Input::kMouseButtonCount))
-    return "button is 0 (left), 1 (right) or 2 (middle)";
-  if (kind == "drag" && !(value.is_object() && value.contains("from") && value.contains("to")))
-    return "drag takes \"from\" and \"to\" targets";
-  return {};
+// A value of the script that cannot be played; `key` is where it sits inside its step ("drag.frames").
+struct ScriptProblem {
+  std::string key;
+  std::string problem;
+};
+
+[[noreturn]] void Refuse(std::string key, std::string problem) {
+  throw ScriptProblem{std::move(key), std::move(problem)};
+}
+
+// A whole number from min to max, whichever way the JSON wrote it (4294967296 and 1e300 are refused, not
+// wrapped or cut).
+int WholeNumber(const Json& value, const std::string& key, int min, int max) {
+  const bool whole = value.is_number_integer() || value.is_number_unsigned();
+  if (!whole || value < min || value > max)
+    Refuse(key, fmt::format("takes a whole number from {} to {}", min, max));
+  return value.get<int>();
+}
+
+void RejectUnknownKeys(const Json& object, const std::string& key,
+                       std::initializer_list<std::string_view> known) {
+  for (const auto& member : object.items()) {
+    if (std::find(known.begin(), known.end(), member.key()) == known.end())
+      Refuse(key, fmt::format("has no member \"{}\"", member.key()));
+  }
 }
 
 }  // namespace
 
+// Turns the checked JSON of one step into a Step; throws ScriptProblem.
+class ScriptRunner::Reader {
+ public:
+  static Step ReadStep(const Json& json) {
+    if (!json.is_object() || json.size() != 1) Refuse("", "a step is an object with one member");
+    const std::string& kind = json.begin().key();
+    const Json& value = json.begin().value();
+    Step step;
+    if (kind == "wait") {
+      step.kind = Kind::Wait;
+      step.frames = WaitSeconds(value);
+    } else if (kind == "waitFrames") {
+      step.kind = Kind::Wait;
+      step.frames = WholeNumber(value, kind, 0, kMaxFrames);
+    } else if (kind == "move") {
+      step.kind = Kind::Move;
+      step.from = ReadTarget(value, kind);
+    } else if (kind == "click") {
+      step.kind = Kind::Click;
+      Json target = value;
+      step.button = TakeButton(target, kind);
+      step.from = ReadTarget(target, kind);
+    } else if (kind == "press" || kind == "release") {
+      step.kind = kind == "press" ? Kind::Press : Kind::Release;
+      if (!value.is_object()) Refuse(kind, R"(takes {} or {"button": 1})");
+      RejectUnknownKeys(value, kind, {"button"});
+      Json copy = value;
+      step.button = TakeButton(copy, kind);
+    } else if (kind == "drag") {
+      ReadDrag(value, step);
+    } else if (kind == "key") {
+      step.kind = Kind::Key;
+      const std::optional<KeyCode> key =
+          value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
+      if (!key) Refuse(kind, "unknown key " + value.dump(-1, ' ', false, Json::error_handler_t::replace));
+      step.key = *key;
+    } else if (kind == "screenshot") {
+      step.kind = Kind::Screenshot;
+      if (!value.is_string() || value.get<std::string>().empty()) Refuse(kind, "takes a file name");
+      step.file = value.get<std::string>();
+    } else {
+      Refuse("", fmt::format("unknown step \"{}\"", kind));
+    }
+    return step;
+  }
+
+ private:
+  // The pointer button of a press, release or click (0 left, 1 right, 2 middle), taken out of the step's
+  // object so that what is left is its target.
+  static int TakeButton(Json& value, const std::string& key) {
+    if (!value.is_object() || !value.contains("button")) return 0;
+    const int button = WholeNumber(value["button"], key + ".button", 0, Input::kMouseButtonCount - 1);
+    value.erase("button");
+    return button;
+  }
+
+  // Seconds of game time as whole frames at the fixed step, rounded up.
+  static int WaitSeconds(const Json& value) {
+    constexpr double kMaxSeconds = kMaxFrames / 60.0;
+    if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= kMaxSeconds))
+      Refuse("wait", fmt::format("takes seconds from 0 to {}", kMaxSeconds));
+    return static_cast<int>(std::ceil(value.get<double>() / kFixedStep - 1e-6));
+  }
+
+  static Target ReadTarget(const Json& value, const std::string& key) {
+    constexpr const char* kShape = R"(takes a target: {"path": "/Scene/Path"} or {"canvas": [x, y]})";
+    if (!value.is_object() || value.size() != 1) Refuse(key, kShape);
+    Target target;
+    if (const auto path = value.find("path"); path != value.end()) {
+      if (!path->is_string()) Refuse(key + ".path", "takes a scene path");
+      target.path = path->get<std::string>();
+    } else if (const auto canvas = value.find("canvas"); canvas != value.end()) {
+      target.canvas = CanvasPoint(*canvas, key + ".canvas");
+    } else {
+      Refuse(key, kShape);
+    }
+    return target;
+  }
+
+  static Vec2 CanvasPoint(const Json& value, const std::string& key) {
+    const auto coordinate = [](const Json& number) {
+      return number.is_number() && std::abs(number.get<double>()) <= kMaxCanvasCoordinate;
+    };
+    if (!value.is_array() || value.size() != 2 || !coordinate(value[0]) || !coordinate(value[1]))
+      Refuse(key, fmt::format("takes [x, y], two numbers from -{0} to {0}", kMaxCanvasCoordinate));
+    return {value[0].get<float>(), value[1].get<float>()};
+  }
+
+  static void ReadDrag(const Json& value, Step& step) {
+    step.kind = Kind::Drag;
+    if (!value.is_object() || !value.contains("from") || !value.contains("to"))
+      Refuse("drag", "takes \"from\" and \"to\" targets");
+    RejectUnknownKeys(value, "drag", {"from", "to", "frames", "release"});
+    step.from = ReadTarget(value["from"], "drag.from");
+    step.to = ReadTarget(value["to"], "drag.to");
+    step.frames = value.contains("frames") ? WholeNumber(value["frames"], "drag.frames", 1, kMaxFrames)
+                                           : kDefaultDragFrames;
+    if (value.contains("release")) {
+      if (!value["release"].is_boolean()) Refuse("drag.release", "takes true or false");
+      step.release = value["release"].get<bool>();
+    }
+  }
+};
+
 std::optional<ScriptRunner> ScriptRunner::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read the script " + path;
     return std::nullopt;
   }
-  try {
-    return Parse(json::parse(in), path, error);
-  } catch (const json::parse_error& parseError) {
-    error = path + ": not valid JSON: " + parseError.what();
-    return std::nullopt;
-  }
+  return Parse(std::string(std::istreambuf_iterator<char>(in), {}), path, error);
 }
 
-std::optional<ScriptRunner> ScriptRunner::Parse(const json& document, const std::string& source,
+std::optional<ScriptRunner> ScriptRunner::Parse(std::string_view text, const std::string& source,
                                                 std::string& error) {
-  if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
+  Json document;
+  try {
+    document = ParseJson(text, source);
+  } catch (const JsonParseError& parseError) {
+    error = parseError.what();
+    return std::nullopt;
+  }
+  if (!document.is_object() || document.size() != 1 || !document.contains("steps") ||
+      !document["steps"].is_array()) {
     error = source + ": a script is {\"steps\": [...]}";
     return std::nullopt;
   }
-  const json& steps = document["steps"];
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const std::string problem = CheckStep(steps[i]);
-    if (!problem.empty()) {
-      error = source + ": steps[" + std::to_string(i) + "]: " + problem;
+  const Json& list = document["steps"];
+  std::vector<Step> steps;
+  steps.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    try {
+      steps.push_back(Reader::ReadStep(list[i]));
+    } catch (const ScriptProblem& problem) {
+      const std::string at = problem.key.empty() ? "" : "." + problem.key;
+      error = fmt::format("{}: steps[{}]{}: {}", source, i, at, problem.problem);
       return std::nullopt;
     }
   }
-  return ScriptRunner(steps);
+  return ScriptRunner(std::move(steps));
 }
 
-std::optional<Vec2> ScriptRunner::Resolve(Scene& scene, const json& target) {
-  if (target.contains("path") && target["path"].is_string()) {
-    GameObject* object = scene.Find(target["path"].get<std::string>());
+std::optional<Vec2> ScriptRunner::Resolve(Scene& scene, const Target& target) {
+  if (!target.canvas) {
+    GameObject* object = scene.Find(target.path);
     if (object == nullptr) {
-      Log::Warning("Script: no active object at {}", target["path"].get<std::string>());
+      Log::Warning("Script: no active object at {}", target.path);
       return std::nullopt;
     }
     if (auto* rect = dynamic_cast<RectTransform*>(object->transform())) {
@@ -111,19 +229,15 @@ std::optional<Vec2> ScriptRunner::Resolve(Scene& scene, const json& target) {
     }
     return ScreenSpace::WorldToScreen(object->transform()->position());
   }
-  if (target.contains("canvas") && target["canvas"].is_array() && target["canvas"].size() == 2) {
-    const Canvas* canvas = scene.FindObjectOfType<Canvas>();
-    if (canvas == nullptr) {
-      Log::Warning("Script: a canvas point needs a canvas in the scene");
-      return std::nullopt;
-    }
-    const Rect root = canvas->rootRect();
-    const Vec2 local{root.x + target["canvas"][0].get<float>(), root.y + target["canvas"][1].get<float>()};
-    const Vec2 world = canvas->RootMatrix().Apply(local);
-    return ScreenSpace::WorldToScreen(Vec3(world));
+  const Canvas* canvas = scene.FindObjectOfType<Canvas>();
+  if (canvas == nullptr) {
+    Log::Warning("Script: a canvas point needs a canvas in the scene");
+    return std::nullopt;
   }
-  Log::Warning("Script: a target is {{\"path\": ...}} or {{\"canvas\": [x, y]}}");
-  return std::nullopt;
+  const Rect root = canvas->rootRect();
+  const Vec2 local{root.x + target.canvas->x, root.y + target.canvas->y};
+  const Vec2 world = canvas->RootMatrix().Apply(local);
+  return ScreenSpace::WorldToScreen(Vec3(world));
 }
 
 void ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
@@ -133,57 +247,55 @@ void ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
 }
 
 bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
-  const json& step = _steps[_step];
-  const std::string kind = step.begin().key();
-  const json& value = step.begin().value();
+  const Step& step = _steps[_step];
   const int stage = _stage++;
-
-  if (kind == "wait" || kind == "waitFrames") {
-    const int frames = kind == "waitFrames"
-                           ? value.get<int>()
-                           : static_cast<int>(std::ceil(value.get<double>() / kFixedStep - 1e-6));
-    if (stage < frames) return true;
-    Next();
-    return false;
-  }
-  if (kind == "screenshot") {
-    if (!screenshot || !screenshot(value.get<std::string>())) ++_failures;
-    Next();
-    return false;
-  }
-  if (kind == "key") {
-    InputFeed::TapKey(*KeyFromName(value.get<std::string>()));
-    Next();
-    return true;
-  }
-  const int button = value.is_object() ? value.value("button", 0) : 0;
-  if (kind == "press" || kind == "release") {
-    kind == "press" ? InputFeed::PressPointer(button) : InputFeed::ReleasePointer(button);
-    Next();
-    return true;
-  }
-  if (kind == "move" || kind == "click") {
-    if (stage == 0) {
-      const std::optional<Vec2> point = Resolve(scene, value);
-      if (!point) {
-        ++_failures;
-        Next();
-        return false;
-      }
-      InputFeed::MovePointer(*point);
-      if (kind == "move") Next();
-    } else if (stage == 1) {
-      InputFeed::PressPointer(button);
-    } else {
-      InputFeed::ReleasePointer(button);
+  switch (step.kind) {
+    case Kind::Wait:
+      if (stage < step.frames) return true;
       Next();
-    }
-    return true;
+      return false;
+    case Kind::Screenshot:
+      if (!screenshot || !screenshot(step.file)) ++_failures;
+      Next();
+      return false;
+    case Kind::Key:
+      InputFeed::TapKey(step.key);
+      Next();
+      return true;
+    case Kind::Press:
+    case Kind::Release:
+      step.kind == Kind::Press ? InputFeed::PressPointer(step.button)
+                               : InputFeed::ReleasePointer(step.button);
+      Next();
+      return true;
+    case Kind::Move:
+    case Kind::Click:
+      if (stage == 0) {
+        const std::optional<Vec2> point = Resolve(scene, step.from);
+        if (!point) {
+          ++_failures;
+          Next();
+          return false;
+        }
+        InputFeed::MovePointer(*point);
+        if (step.kind == Kind::Move) Next();
+      } else if (stage == 1) {
+        InputFeed::PressPointer(step.button);
+      } else {
+        InputFeed::ReleasePointer(step.button);
+        Next();
+      }
+      return true;
+    case Kind::Drag:
+      return AdvanceDrag(scene, step, stage);
   }
-  // A drag: move to the start, press, move over the frames, release.
-  const int frames = std::max(1, value.value("frames", 12));
+  return false;
+}
+
+// A drag: move to the start, press, move over the frames, release.
+bool ScriptRunner::AdvanceDrag(Scene& scene, const Step& step, int stage) {
   if (stage == 0) {
-    const std::optional<Vec2> from = Resolve(scene, value["from"]);
+    const std::optional<Vec2> from = Resolve(scene, step.from);
     if (!from) {
       ++_failures;
       Next();
@@ -193,17 +305,17 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
     InputFeed::MovePointer(_dragFrom);
   } else if (stage == 1) {
     InputFeed::PressPointer(0);
-  } else if (stage < frames + 2) {
-    const std::optional<Vec2> to = Resolve(scene, value["to"]);
+  } else if (stage < step.frames + 2) {
+    const std::optional<Vec2> to = Resolve(scene, step.to);
     if (!to) {
       ++_failures;
       InputFeed::ReleasePointer(0);
       Next();
       return true;
     }
-    const float t = static_cast<float>(stage - 1) / static_cast<float>(frames);
+    const float t = static_cast<float>(stage - 1) / static_cast<float>(step.frames);
     InputFeed::MovePointer(Vec2::Lerp(_dragFrom, *to, t));
-    if (stage == frames + 1 && !value.value("release", true)) Next();  // held: a later step releases it
+    if (stage == step.frames + 1 && !step.release) Next();  // held: a later step releases it
   } else {
     InputFeed::ReleasePointer(0);
     Next();

@@ -14,13 +14,16 @@
 //
 // Each step takes frames: move, press, release and key one each; click three (move, press, release); drag
 // two plus its frames (move, press, the moves, release); screenshot none. Targets are looked up when the step
-// runs, so they follow objects that move.
+// runs, so they follow objects that move. Every value is checked when the script is read; a script with a
+// value of the wrong kind or out of range is refused with the step and the key that hold it.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 class Scene;
@@ -30,9 +33,15 @@ class ScriptRunner {
  public:
   using Screenshot = std::function<bool(const std::string& file)>;
 
-  // Reads a script file; on failure sets `error` (naming the file and step) and returns nothing.
+  // Longest wait and longest drag a step may ask for, in frames: an hour at the fixed step of 1/60 s.
+  static constexpr int kMaxFrames = 60 * 60 * 60;
+  // Canvas points lie within this distance of the origin, in reference pixels.
+  static constexpr double kMaxCanvasCoordinate = 100000;
+
+  // Reads a script file; on failure sets `error` (naming the file, the step and the key) and returns nothing.
   static std::optional<ScriptRunner> Load(const std::string& path, std::string& error);
-  static std::optional<ScriptRunner> Parse(const nlohmann::json& document, const std::string& source,
+  // Reads script text; `source` names it in errors.
+  static std::optional<ScriptRunner> Parse(std::string_view text, const std::string& source,
                                            std::string& error);
 
   // Feeds this frame's input; call before each Tick. Screenshot steps call `screenshot`.
@@ -42,16 +51,34 @@ class ScriptRunner {
   int failures() const { return _failures; }
 
  private:
-  explicit ScriptRunner(nlohmann::json steps) : _steps(std::move(steps)) {}
+  struct Target {
+    std::string path;                    // an object by scene path, or
+    std::optional<engine::Vec2> canvas;  // a canvas point
+  };
+  enum class Kind { Wait, Move, Press, Release, Click, Drag, Key, Screenshot };
+  struct Step {
+    Kind kind = Kind::Wait;
+    int frames = 0;  // a wait's frames, a drag's moves
+    Target from;     // move and click: the target; drag: where it starts
+    Target to;
+    bool release = true;
+    int button = 0;  // press, release and click: 0 left, 1 right, 2 middle
+    engine::KeyCode key{};
+    std::string file;
+  };
+  class Reader;
+
+  explicit ScriptRunner(std::vector<Step> steps) : _steps(std::move(steps)) {}
   // Runs the current step's work for this frame; true when it used the frame.
   bool Advance(engine::Scene& scene, const Screenshot& screenshot);
-  std::optional<engine::Vec2> Resolve(engine::Scene& scene, const nlohmann::json& target);
+  bool AdvanceDrag(engine::Scene& scene, const Step& step, int stage);
+  std::optional<engine::Vec2> Resolve(engine::Scene& scene, const Target& target);
   void Next() {
     ++_step;
     _stage = 0;
   }
 
-  nlohmann::json _steps;
+  std::vector<Step> _steps;
   size_t _step = 0;
   int _stage = 0;  // frames the current step has used
   engine::Vec2 _dragFrom;

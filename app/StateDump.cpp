@@ -1,10 +1,11 @@
 #include "app/StateDump.h"
 
-#include <fstream>
+#include <string>
 
 #include "engine/analytics/RecordingAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/data/FileWriter.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/TemplateFields.h"
 
@@ -55,10 +56,12 @@ ordered_json DumpState(const engine::Scene& scene, const engine::SettingsStore* 
 }
 
 bool WriteStateDump(const std::filesystem::path& path, const ordered_json& dump) {
-  std::ofstream out(path);
-  out << dump.dump(2) << '\n';
-  if (!out) {
-    engine::Log::Error("Could not write the state dump to {}", path.string());
+  // Stored keys and values are whatever was saved, not necessarily UTF-8: bad bytes become U+FFFD rather
+  // than throwing out of the dump.
+  const std::string text = dump.dump(2, ' ', false, ordered_json::error_handler_t::replace) + '\n';
+  std::string error;
+  if (!engine::WriteWholeFile(path, text, error)) {
+    engine::Log::Error("Could not write the state dump to {}: {}", path.string(), error);
     return false;
   }
   return true;

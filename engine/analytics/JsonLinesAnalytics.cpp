@@ -1,6 +1,7 @@
 #include "engine/analytics/JsonLinesAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,8 +44,18 @@ void JsonLinesAnalytics::Initialize() {
     WarnOnce(error.message());
     return;
   }
-  _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (_fd < 0) WarnOnce(std::strerror(errno));
+  // O_NONBLOCK keeps a FIFO in the file's place from hanging start-up; only a regular file is kept.
+  _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (_fd < 0) {
+    WarnOnce(std::strerror(errno));
+    return;
+  }
+  struct stat status {};
+  if (::fstat(_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(_fd);
+    _fd = -1;
+    WarnOnce("not a regular file");
+  }
 }
 
 void JsonLinesAnalytics::MissionStarted(int number, const AnalyticsParameters& parameters) {

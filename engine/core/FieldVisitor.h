@@ -6,6 +6,7 @@
 //     Base::Fields(v);
 //     v.Field("speed", speed);
 //     v.Field("target", target);  // Ref<T>: a path inside the template ("HPBar/Filler")
+//     v.Field("columns", columns, 1, 64);  // a template or scene outside the range is refused
 //   }
 #include <string>
 #include <type_traits>
@@ -43,6 +44,9 @@ class FieldVisitor {
   virtual void Reference(const char* name, RefField field) = 0;
   virtual void ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
                              void (*resize)(void* list, size_t size, std::vector<RefField>& fields)) = 0;
+  // A whole number that loaded data must keep from min to max; visitors that only write or show fields
+  // treat it as any other.
+  virtual void Field(const char* name, int& value, int /*min*/, int /*max*/) { Field(name, value); }
 
   template <typename E>
   requires std::is_enum_v<E>

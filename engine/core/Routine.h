@@ -10,6 +10,10 @@
 //
 // A Routine owns its coroutine frame until the scheduler takes it; the scheduler destroys the frame when the
 // routine finishes or is stopped, so its locals are released.
+//
+// Take a routine's parameters by value (Ref<T> for objects, std::string for text), never by reference: the
+// routine runs on long after the call that started it has returned, and a reference parameter then names
+// the caller's temporary or local that is already gone. The frame keeps its own copy of a value parameter.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -8,11 +8,16 @@
 
 namespace engine {
 namespace {
-Scene* currentScene = nullptr;
+// Every scene that lives, oldest first; the current scene is the newest. Scenes may die in any order, so
+// the current one is always looked up among the living rather than remembered from when it was made.
+std::vector<Scene*>& LivingScenes() {
+  static std::vector<Scene*> scenes;
+  return scenes;
+}
 }  // namespace
 
-Scene::Scene() : _previousCurrent(currentScene) {
-  currentScene = this;
+Scene::Scene() {
+  LivingScenes().push_back(this);
   Time::Reset();
 }
 
@@ -22,16 +27,16 @@ Scene::~Scene() {
   _systems.clear();
   _systemsByType.clear();
   _ownedSystems.clear();
-  if (currentScene == this) currentScene = _previousCurrent;
+  std::erase(LivingScenes(), this);
 }
 
 Scene& Scene::Current() {
-  assert(currentScene != nullptr && "no scene exists");
-  return *currentScene;
+  assert(!LivingScenes().empty() && "no scene exists");
+  return *LivingScenes().back();
 }
 
 bool Scene::HasCurrent() {
-  return currentScene != nullptr;
+  return !LivingScenes().empty();
 }
 
 void Scene::Tick(float deltaTime) {

@@ -173,7 +173,6 @@ class Scene {
   std::unordered_map<std::type_index, SceneSystem*> _systemsByType;
   std::vector<std::unique_ptr<SceneSystem>> _ownedSystems;
   std::function<void(FrameStep)> _observer;
-  Scene* _previousCurrent = nullptr;
 };
 
 }  // namespace engine

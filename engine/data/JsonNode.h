@@ -14,38 +14,27 @@
 //   array        0                          0                         ""                elements
 //   object       0                          0                         ""                members
 //   null/missing 0                          0                         ""                0
-#include <nlohmann/json.hpp>
-
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/data/JsonParse.h"
+
 namespace engine {
-
-using Json = nlohmann::ordered_json;
-
-// A document that cannot be read: invalid JSON (the message names line and column) or a record field of
-// the wrong type (the message names the key).
-class JsonError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class JsonNode {
  public:
   // Deepest nesting of arrays and objects a document may have.
-  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxDepth = kMaxJsonDepth;
 
   // A node that reads as missing.
   JsonNode() = default;
   // Takes ownership of an already built document.
   explicit JsonNode(Json document);
 
-  // Parses strict JSON. Raises JsonError on invalid text, on numbers beyond the double range and on nesting
-  // deeper than kMaxDepth; the message names the line and column where reading stopped.
-  static JsonNode Parse(std::string_view text);
+  // Parses strict JSON through ParseJson; `file` names the source in errors. Throws JsonParseError.
+  static JsonNode Parse(std::string_view text, std::string_view file = {});
 
   // Member of an object; a missing node for anything else.
   JsonNode operator[](std::string_view key) const;

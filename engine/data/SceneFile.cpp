@@ -10,12 +10,7 @@ namespace engine {
 
 std::vector<GameObject*> SceneFile::Build(Scene& scene, std::string_view text, const std::string& source) {
   const auto loader = [](std::string_view path) { return Resources::LoadText(path); };
-  nlohmann::ordered_json document;
-  try {
-    document = nlohmann::ordered_json::parse(text.begin(), text.end());
-  } catch (const nlohmann::ordered_json::parse_error& error) {
-    throw TemplateError(source + ": not valid JSON: " + error.what());
-  }
+  const nlohmann::ordered_json document = ParseTemplateText(text, source);
   if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
     throw TemplateError(source + ": a scene is {\"objects\": [...]}");
   TemplateBuilder builder(scene, source);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/data/JsonParse.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TemplateBuilder.h"
 #include "engine/data/TemplateFields.h"
@@ -15,14 +16,6 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr int kMaxExtendsDepth = 16;
-
-ordered_json ParseJson(std::string_view text, const std::string& source) {
-  try {
-    return ordered_json::parse(text.begin(), text.end());
-  } catch (const ordered_json::parse_error& error) {
-    throw TemplateError(source + ": not valid JSON: " + error.what());
-  }
-}
 
 const ordered_json* FindByKey(const ordered_json& list, const char* key, const ordered_json& value,
                               std::vector<bool>& taken) {
@@ -83,7 +76,7 @@ ordered_json ResolveExtends(ordered_json document, const std::string& source, co
   const std::string basePath = base.get<std::string>();
   const std::optional<std::string> text = load ? load(basePath) : std::nullopt;
   if (!text) throw TemplateError(source + ".extends: template '" + basePath + "' not found");
-  ordered_json baseDocument = ResolveExtends(ParseJson(*text, basePath), basePath, load, depth + 1);
+  ordered_json baseDocument = ResolveExtends(ParseTemplateText(*text, basePath), basePath, load, depth + 1);
   return MergeObject(baseDocument, document);
 }
 
@@ -136,9 +129,17 @@ GameObject* BuildOrLog(const Template& original, Transform* parent, const Vec3* 
 
 }  // namespace
 
+ordered_json ParseTemplateText(std::string_view text, const std::string& source) {
+  try {
+    return ParseJson(text, source);
+  } catch (const JsonParseError& error) {
+    throw TemplateError(error.what());
+  }
+}
+
 std::shared_ptr<const Template> Template::Parse(std::string_view text, std::string source,
                                                 const TextLoader& load) {
-  ordered_json document = ResolveExtends(ParseJson(text, source), source, load, 0);
+  ordered_json document = ResolveExtends(ParseTemplateText(text, source), source, load, 0);
   if (!document.is_object()) throw TemplateError(source + ": a template is one object");
   return std::shared_ptr<const Template>(new Template(std::move(source), std::move(document)));
 }
@@ -173,6 +174,12 @@ GameObject* Instantiate(const Template& original, Vec3 position, Vec3 rotation) 
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
+  // A copy placed inside its own original would be copied along with it by anything that copies the
+  // original again (a grid whose square is the grid), growing without end.
+  if (parent != nullptr && parent->IsChildOf(original.transform())) {
+    Log::Error("Cannot copy {} into itself or one of its children", original.Path());
+    return nullptr;
+  }
   return Instantiate(*Template::Capture(original), parent);
 }
 

@@ -36,6 +36,9 @@ class TemplateError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Template or scene text as a tree, through ParseJson. Throws TemplateError naming the file and position.
+nlohmann::ordered_json ParseTemplateText(std::string_view text, const std::string& source);
+
 using TextLoader = std::function<std::optional<std::string>(std::string_view resourcePath)>;
 
 class Template {
@@ -59,7 +62,7 @@ class Template {
 
 // Builds an independent live copy in the current scene. Awake runs once every object of the copy exists and
 // its references are resolved; OnEnable follows. On failure logs the error and returns null, leaving nothing
-// behind.
+// behind. A live object is never copied into itself or below itself.
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, Vec3 position, Vec3 rotation);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -1,7 +1,10 @@
 #include "engine/data/TemplateBuilder.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/JsonParse.h"
 #include "engine/data/Template.h"
 
 namespace engine {
@@ -29,7 +32,7 @@ TemplateBuilder::~TemplateBuilder() {
 
 GameObject* TemplateBuilder::Build(const ordered_json& node, Transform* parent) {
   try {
-    GameObject* top = BuildObject(node, parent, nullptr, _source + ": ");
+    GameObject* top = BuildObject(node, parent, nullptr, _source + ": ", 1);
     _tops.push_back(top);
     return top;
   } catch (...) {
@@ -39,10 +42,15 @@ GameObject* TemplateBuilder::Build(const ordered_json& node, Transform* parent) 
 }
 
 GameObject* TemplateBuilder::BuildObject(const ordered_json& node, Transform* parent, GameObject* top,
-                                         const std::string& place) {
+                                         const std::string& place, int depth) {
   if (!node.is_object()) throw TemplateError(place + "expected an object");
   const std::string name = TextMember(node, "name", "GameObject", place);
   const std::string here = place + "/" + name;
+  // Checked before anything is made, so no tree can grow past what the stack and the frame can carry.
+  if (depth > kMaxJsonDepth)
+    throw TemplateError(fmt::format("{}: objects nested deeper than {} levels", here, kMaxJsonDepth));
+  if (++_objectCount > kMaxObjects)
+    throw TemplateError(fmt::format("{}: more than {} objects", here, kMaxObjects));
   for (const auto& [key, value] : node.items()) {
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
       throw TemplateError(here + ": unknown key '" + key + "'");
@@ -63,7 +71,7 @@ GameObject* TemplateBuilder::BuildObject(const ordered_json& node, Transform* pa
     AddComponents(*object, *components, top, here);
   if (auto children = node.find("children"); children != node.end()) {
     if (!children->is_array()) throw TemplateError(here + ".children: expected a list");
-    for (const auto& child : *children) BuildObject(child, object->transform(), top, here);
+    for (const auto& child : *children) BuildObject(child, object->transform(), top, here, depth + 1);
   }
   if (top == object) _tops.pop_back();
   return object;

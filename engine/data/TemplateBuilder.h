@@ -14,6 +14,10 @@ class Transform;
 
 class TemplateBuilder {
  public:
+  // Most objects one build may make (a scene file counts as one build); nesting is limited to kMaxJsonDepth
+  // levels of objects, the same as the JSON reader's.
+  static constexpr int kMaxObjects = 10000;
+
   TemplateBuilder(Scene& scene, std::string source);
   ~TemplateBuilder();  // an unfinished build is removed
   TemplateBuilder(const TemplateBuilder&) = delete;
@@ -26,7 +30,7 @@ class TemplateBuilder {
 
  private:
   GameObject* BuildObject(const nlohmann::ordered_json& node, Transform* parent, GameObject* top,
-                          const std::string& place);
+                          const std::string& place, int depth);
   void ApplyTransform(GameObject& object, const nlohmann::ordered_json& node, GameObject* top,
                       const std::string& place);
   void AddComponents(GameObject& object, const nlohmann::ordered_json& list, GameObject* top,
@@ -38,6 +42,7 @@ class TemplateBuilder {
   std::string _source;
   std::vector<GameObject*> _tops;
   std::vector<PendingReference> _pending;
+  int _objectCount = 0;
   bool _finished = false;
 };
 

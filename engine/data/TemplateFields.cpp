@@ -42,6 +42,16 @@ bool ReadHexColor(const std::string& text, Color& color) {
   return true;
 }
 
+// The handle TemplateFieldWriter leaves for a reference to an object outside a copied tree; anything else
+// shaped like it (a file's own text or numbers) is no handle.
+bool IsLiveHandle(const ordered_json& value) {
+  const auto isIndex = [&](const char* key) {
+    const auto found = value.find(key);
+    return found != value.end() && found->is_number_unsigned() && *found <= UINT32_MAX;
+  };
+  return value.is_object() && value.size() == 2 && isIndex("$slot") && isIndex("$generation");
+}
+
 GameObject* OwnerObject(Object* object) {
   if (auto* gameObject = dynamic_cast<GameObject*>(object)) return gameObject;
   if (auto* component = dynamic_cast<Component*>(object)) return component->gameObject();
@@ -104,6 +114,15 @@ void TemplateFieldReader::Field(const char* name, int& value) {
   Fail(name, "expected a whole number");
 }
 
+void TemplateFieldReader::Field(const char* name, int& value, int min, int max) {
+  const bool present = _fields.is_object() && _fields.contains(name);
+  int read = value;
+  Field(name, read);
+  if (present && (read < min || read > max))
+    Fail(name, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+  value = read;
+}
+
 void TemplateFieldReader::Field(const char* name, float& value) {
   const ordered_json* member = Member(name);
   if (member == nullptr) return;
@@ -111,11 +130,19 @@ void TemplateFieldReader::Field(const char* name, float& value) {
   value = member->get<float>();
 }
 
+std::string TemplateFieldReader::Text(const char* name, const ordered_json& value,
+                                      const char* expected) const {
+  if (!value.is_string()) Fail(name, expected);
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.size() > kMaxTextLength)
+    Fail(name, "text longer than " + std::to_string(kMaxTextLength) + " bytes");
+  return text;
+}
+
 void TemplateFieldReader::Field(const char* name, std::string& value) {
   const ordered_json* member = Member(name);
   if (member == nullptr) return;
-  if (!member->is_string()) Fail(name, "expected text");
-  value = member->get<std::string>();
+  value = Text(name, *member, "expected text");
 }
 
 void TemplateFieldReader::Field(const char* name, Vec2& value) {
@@ -138,7 +165,8 @@ void TemplateFieldReader::Field(const char* name, Color& value) {
   const ordered_json* member = Member(name);
   if (member == nullptr) return;
   if (member->is_string()) {
-    if (!ReadHexColor(member->get<std::string>(), value)) Fail(name, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!ReadHexColor(member->get_ref<const std::string&>(), value))
+      Fail(name, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
     return;
   }
   float numbers[4] = {1, 1, 1, 1};
@@ -151,10 +179,7 @@ void TemplateFieldReader::Field(const char* name, std::vector<std::string>& valu
   if (member == nullptr) return;
   if (!member->is_array()) Fail(name, "expected a list of texts");
   values.clear();
-  for (const auto& entry : *member) {
-    if (!entry.is_string()) Fail(name, "expected a list of texts");
-    values.push_back(entry.get<std::string>());
-  }
+  for (const auto& entry : *member) values.push_back(Text(name, entry, "expected a list of texts"));
 }
 
 void TemplateFieldReader::Field(const char* name, std::vector<float>& values) {
@@ -174,7 +199,7 @@ void TemplateFieldReader::ReadReference(const char* name, const ordered_json& va
     field.set(field.ref, nullptr);
   } else if (value.is_string()) {
     _pending.push_back({field, value.get<std::string>(), _top, where});
-  } else if (value.is_object() && value.contains("$slot") && value.contains("$generation")) {
+  } else if (IsLiveHandle(value)) {
     // A copy of a live object keeps its references to objects outside the copied tree.
     Object* live = Object::Lookup(value["$slot"].get<uint32_t>(), value["$generation"].get<uint32_t>());
     field.set(field.ref, live ? field.resolve(OwnerObject(live)) : nullptr);

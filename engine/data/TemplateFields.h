@@ -18,9 +18,13 @@ struct PendingReference {
   std::string location;  // for errors: file and place inside it
 };
 
-// Reads a JSON object's members into fields. Wrong types and members no field consumed are errors.
+// Reads a JSON object's members into fields. Wrong types, values outside a declared range, texts longer than
+// kMaxTextLength and members no field consumed are errors.
 class TemplateFieldReader : public FieldVisitor {
  public:
+  // Longest text a template may give a field, in bytes: a label, a path or a description, never a book.
+  static constexpr size_t kMaxTextLength = 10000;
+
   TemplateFieldReader(const nlohmann::ordered_json& fields, std::string location, GameObject* top,
                       std::vector<PendingReference>& pending);
   // Throws TemplateError for any member that no field declaration consumed (except those in `ignored`).
@@ -28,6 +32,7 @@ class TemplateFieldReader : public FieldVisitor {
 
   void Field(const char* name, bool& value) override;
   void Field(const char* name, int& value) override;
+  void Field(const char* name, int& value, int min, int max) override;
   void Field(const char* name, float& value) override;
   void Field(const char* name, std::string& value) override;
   void Field(const char* name, Vec2& value) override;
@@ -42,6 +47,7 @@ class TemplateFieldReader : public FieldVisitor {
 
  private:
   const nlohmann::ordered_json* Member(const char* name);
+  std::string Text(const char* name, const nlohmann::ordered_json& value, const char* expected) const;
   [[noreturn]] void Fail(const char* name, const std::string& problem) const;
   void ReadReference(const char* name, const nlohmann::ordered_json& value, RefField field,
                      const std::string& where);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/data/JsonNumber.h"
+#include "engine/data/JsonParse.h"
 #include "engine/data/Resources.h"
 #include "game/Types.h"
 #include "game/data/DataLimits.h"
@@ -182,6 +183,9 @@ class ValidationRun {
         return nullptr;
       }
       return std::make_unique<DocumentChecker>(document, std::move(*source), *root.Raw(), _problems);
+    } catch (const engine::JsonParseError& error) {
+      ReportDocument(document, source->file, error.Describe());
+      return nullptr;
     } catch (const engine::JsonError& error) {
       ReportDocument(document, source->file, error.what());
       return nullptr;

@@ -66,10 +66,10 @@ void ShowChange(const engine::Ref<engine::Text>& label, int change) {
 }  // namespace
 
 void Inventory::Fields(engine::FieldVisitor& visitor) {
-  visitor.Field("xSquares", xSquares);
-  visitor.Field("ySquares", ySquares);
-  visitor.Field("squareSize", squareSize);
-  visitor.Field("padding", padding);
+  visitor.Field("xSquares", xSquares, 0, kMaxSquares);
+  visitor.Field("ySquares", ySquares, 0, kMaxSquares);
+  visitor.Field("squareSize", squareSize, 1, kMaxSquareSize);
+  visitor.Field("padding", padding, 0, kMaxPadding);
   visitor.Field("items", items);
   visitor.Field("representableItems", representableItems);
   visitor.Field("square", square);
@@ -162,7 +162,8 @@ void Inventory::BuildSquares() {
       original->SetSizeDelta({cell, cell});
       original->SetAnchoredPosition(
           {halfPadding + static_cast<float>(x) * cell, -(halfPadding + static_cast<float>(y) * cell)});
-      if (copy == nullptr) continue;
+      // Every square copies the same original, so once one copy fails the rest would fail alike.
+      if (copy == nullptr) return;
       squares.push_back(copy);
       copy->name = fmt::format("square_{}x_{}y", x, y);
       engine::Transform* copyTransform = copy->transform();

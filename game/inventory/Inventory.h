@@ -38,6 +38,12 @@ class Inventory : public engine::Component {
   // A held item cannot outlive a hidden grid: its hold ends.
   void OnDisable() override;
 
+  // Limits for the grid's scene fields: enough for any backpack, small enough that the squares, the size
+  // and the placement searches stay cheap and never overflow.
+  static constexpr int kMaxSquares = 64;  // per row and per column
+  static constexpr int kMaxSquareSize = 1000;
+  static constexpr int kMaxPadding = 1000;
+
   int squareSize = 25;                                 // canvas units per cell edge
   int padding = 15;                                    // margin around the cells, half on each side
   std::vector<engine::Ref<engine::GameObject>> items;  // in the grid, in the order added

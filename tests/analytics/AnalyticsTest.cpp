@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
@@ -80,6 +83,29 @@ TEST(AnalyticsTest, JsonLinesThatCannotWriteWarnsOnceAndCarriesOn) {
   Log::SetEcho(true);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains("analytics.jsonl", LogLevel::Warning));
+}
+
+// A FIFO in the file's place would block the open, or take the events, with or without a process reading it.
+TEST(AnalyticsTest, JsonLinesInAFifosPlaceNeitherBlocksNorWritesIntoIt) {
+  for (const bool withReader : {false, true}) {
+    SCOPED_TRACE(withReader);
+    TempDirectory dir;
+    const std::filesystem::path fifo = dir / "analytics.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = withReader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    Log::SetEcho(false);
+    LogCapture log;
+    JsonLinesAnalytics analytics(dir.Path());
+    PlaySession(analytics);
+    Log::SetEcho(true);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    if (withReader) {
+      EXPECT_TRUE(log.Contains("not a regular file", LogLevel::Warning));
+      char byte = 0;
+      EXPECT_LE(::read(reader, &byte, 1), 0);
+      ::close(reader);
+    }
+  }
 }
 
 TEST(AnalyticsTest, RecordingKeepsEventsInOrder) {

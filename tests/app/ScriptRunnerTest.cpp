@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -16,7 +17,6 @@
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -52,7 +52,7 @@ class ScriptRunnerTest : public testing_support::SceneFixture {
   }
   ScriptRunner Load(const char* text) {
     std::string error;
-    std::optional<ScriptRunner> runner = ScriptRunner::Parse(json::parse(text), "test", error);
+    std::optional<ScriptRunner> runner = ScriptRunner::Parse(text, "test", error);
     EXPECT_TRUE(runner.has_value()) << error;
     return std::move(*runner);
   }
@@ -86,20 +86,54 @@ TEST_F(ScriptRunnerTest, ClicksOnObjectsAndDragsAsAHandWould) {
 }
 
 TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
-  const char* cases[][2] = {
+  const std::pair<std::string, std::string> cases[] = {
       {R"({"steps": [{"jump": 1}]})", "test: steps[0]: unknown step \"jump\""},
-      {R"({"steps": [{"wait": 1}, {"key": "Hyper"}]})", "test: steps[1]: unknown key \"Hyper\""},
+      {R"({"steps": [{"wait": 1}, {"key": "Hyper"}]})", "test: steps[1].key: unknown key \"Hyper\""},
       {R"({"steps": [{"drag": {"from": {"path": "/A"}}}]})",
-       "test: steps[0]: drag takes \"from\" and \"to\" targets"},
+       "test: steps[0].drag: takes \"from\" and \"to\" targets"},
       {R"({"moves": []})", "test: a script is {\"steps\": [...]}"},
       {R"({"steps": [{"press": {"button": 3}}]})",
-       "test: steps[0]: button is 0 (left), 1 (right) or 2 (middle)"},
+       "test: steps[0].press.button: takes a whole number from 0 to 2"},
+      // Values of the wrong kind or out of range name the step and the key instead of aborting the game.
+      {R"({"steps": [{"move": {"canvas": "540, 960"}}]})",
+       "test: steps[0].move.canvas: takes [x, y], two numbers from -100000 to 100000"},
+      {R"({"steps": [{"wait": 1}, {"click": {"canvas": null}}]})",
+       "test: steps[1].click.canvas: takes [x, y], two numbers from -100000 to 100000"},
+      {R"({"steps": [{"move": {"canvas": {"x": 1, "y": 2}}}]})",
+       "test: steps[0].move.canvas: takes [x, y], two numbers from -100000 to 100000"},
+      {R"({"steps": [{"move": {"canvas": [1e400, 0]}}]})",
+       "test: not valid JSON at line 1, column 38: number overflow parsing '1e400'"},
+      {R"({"steps": [{"move": {"canvas": [1e300, 0]}}]})",
+       "test: steps[0].move.canvas: takes [x, y], two numbers from -100000 to 100000"},
+      {R"({"steps": [{"move": {"path": 5}}]})", "test: steps[0].move.path: takes a scene path"},
+      {R"({"steps": [{"drag": {"from": {"path": "/A"}, "to": {"path": "/B"}, "frames": "12"}}]})",
+       "test: steps[0].drag.frames: takes a whole number from 1 to 216000"},
+      {R"({"steps": [{"drag": {"from": {"path": "/A"}, "to": {"path": "/B"}, "frames": 2147483647}}]})",
+       "test: steps[0].drag.frames: takes a whole number from 1 to 216000"},
+      {R"({"steps": [{"drag": {"from": {"path": "/A"}, "to": {"path": "/B"}, "release": "no"}}]})",
+       "test: steps[0].drag.release: takes true or false"},
+      {R"({"steps": [{"drag": {"from": {"path": "/A"}, "to": {"path": "/B"}, "frame": 3}}]})",
+       "test: steps[0].drag: has no member \"frame\""},
+      {R"({"steps": [{"wait": 1e300}]})", "test: steps[0].wait: takes seconds from 0 to 3600"},
+      {R"({"steps": [{"wait": -0.5}]})", "test: steps[0].wait: takes seconds from 0 to 3600"},
+      {R"({"steps": [{"waitFrames": 4294967296}]})",
+       "test: steps[0].waitFrames: takes a whole number from 0 to 216000"},
+      {R"({"steps": [{"waitFrames": 2.5}]})",
+       "test: steps[0].waitFrames: takes a whole number from 0 to 216000"},
+      {R"({"steps": [{"press": true}]})", R"(test: steps[0].press: takes {} or {"button": 1})"},
+      {R"({"steps": [{"screenshot": 7}]})", "test: steps[0].screenshot: takes a file name"},
+      {std::string(100000, '['), "test: not valid JSON at line 1, column 65: nesting deeper than 64 levels"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
-    EXPECT_FALSE(ScriptRunner::Parse(json::parse(text), "test", error).has_value());
+    EXPECT_FALSE(ScriptRunner::Parse(text, "test", error).has_value());
     EXPECT_EQ(error, expected);
   }
+}
+
+TEST_F(ScriptRunnerTest, WaitsInSecondsRoundUpToWholeFrames) {
+  ScriptRunner runner = Load(R"({"steps": [{"wait": 0.5}, {"waitFrames": 0}, {"wait": 0}]})");
+  EXPECT_EQ(Play(runner), 30 + 1);  // and the frame on which the script runs out
 }
 
 TEST_F(ScriptRunnerTest, AMissingTargetCountsAsAFailedStep) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -22,33 +23,38 @@ struct Counted {
 
 class Host : public Component {
  public:
-  Routine Steps(std::vector<int>& log) {
-    log.push_back(1);
+  // Routines take their parameters by value: what the test observes is reached through pointers.
+  Routine Steps(std::vector<int>* log) {
+    log->push_back(1);
     co_await NextFrame();
-    log.push_back(2);
+    log->push_back(2);
     co_await NextFrame();
-    log.push_back(3);
+    log->push_back(3);
   }
-  Routine WaitSeconds(float seconds, int& resumedFrame) {
+  Routine WaitSeconds(float seconds, int* resumedFrame) {
     co_await WaitForSeconds(seconds);
-    resumedFrame = Time::frameCount();
+    *resumedFrame = Time::frameCount();
   }
-  Routine WaitRealtime(float seconds, int& resumedFrame) {
+  Routine WaitRealtime(float seconds, int* resumedFrame) {
     co_await WaitForSecondsRealtime(seconds);
-    resumedFrame = Time::frameCount();
+    *resumedFrame = Time::frameCount();
   }
   Routine HoldCounted() {
     Counted held;
     for (;;) co_await NextFrame();
   }
-  Routine Until(const bool& flag, int& resumedFrame) {
-    co_await WaitUntil([&] { return flag; });
-    resumedFrame = Time::frameCount();
+  Routine Until(const bool* flag, int* resumedFrame) {
+    co_await WaitUntil([flag] { return *flag; });
+    *resumedFrame = Time::frameCount();
   }
-  Routine Parent(std::vector<int>& log) {
-    log.push_back(10);
+  Routine Parent(std::vector<int>* log) {
+    log->push_back(10);
     co_await Steps(log);
-    log.push_back(20);
+    log->push_back(20);
+  }
+  Routine RecordLater(std::string text, std::vector<std::string>* seen) {
+    co_await NextFrame();
+    seen->push_back(text);
   }
   Routine Throws() {
     co_await NextFrame();
@@ -63,9 +69,18 @@ class RoutineTest : public SceneFixture {
   Host* host = Create("host")->AddComponent<Host>();
 };
 
+TEST_F(RoutineTest, AParameterTakenByValueOutlivesTheTemporaryItWasMadeFrom) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i)
+    (void)host->StartCoroutine(host->RecordLater("wave " + std::to_string(i) + std::string(40, '!'), &seen));
+  StepFrames(1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2], "wave 2" + std::string(40, '!'));
+}
+
 TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineThenOneStepPerFrame) {
   std::vector<int> log;
-  const RoutineHandle handle = host->StartCoroutine(host->Steps(log));
+  const RoutineHandle handle = host->StartCoroutine(host->Steps(&log));
   EXPECT_EQ(log, std::vector<int>{1});
   StepFrames(1);
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
@@ -77,7 +92,7 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartCoroutineThenOneStepPerFrame) {
 TEST_F(RoutineTest, GameTimeWaitResumesOnTheFirstFrameItIsOver) {
   // Started before the first frame at time 0: 2 s at 1/60 s steps is over at frame 120 exactly.
   int resumed = -1;
-  (void)host->StartCoroutine(host->WaitSeconds(2.0f, resumed));
+  (void)host->StartCoroutine(host->WaitSeconds(2.0f, &resumed));
   StepFrames(119);
   EXPECT_EQ(resumed, -1);
   StepFrames(1);
@@ -85,7 +100,7 @@ TEST_F(RoutineTest, GameTimeWaitResumesOnTheFirstFrameItIsOver) {
 
   // Started mid-run: measured from the time at which it began to wait.
   resumed = -1;
-  (void)host->StartCoroutine(host->WaitSeconds(0.5f, resumed));
+  (void)host->StartCoroutine(host->WaitSeconds(0.5f, &resumed));
   StepFrames(29);
   EXPECT_EQ(resumed, -1);
   StepFrames(1);
@@ -96,7 +111,7 @@ TEST_F(RoutineTest, RealtimeWaitFollowsTheWallClockNotGameTime) {
   double clock = 0;
   Time::SetRealtimeClock([&] { return clock; });
   int resumed = -1;
-  (void)host->StartCoroutine(host->WaitRealtime(1.0f, resumed));
+  (void)host->StartCoroutine(host->WaitRealtime(1.0f, &resumed));
   StepFrames(100);  // plenty of game time, no wall-clock time
   EXPECT_EQ(resumed, -1);
   clock = 1.0;
@@ -133,7 +148,7 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsRoutinesRunning) {
 TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
   std::vector<int> log;
   const RoutineHandle held = host->StartCoroutine(host->HoldCounted());
-  (void)host->StartCoroutine(host->Steps(log));
+  (void)host->StartCoroutine(host->Steps(&log));
   host->StopCoroutine(held);
   EXPECT_EQ(Counted::alive, 0);
   StepFrames(2);
@@ -144,7 +159,7 @@ TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrame) {
   bool flag = true;
   int resumed = -1;
   StepFrames(3);
-  (void)host->StartCoroutine(host->Until(flag, resumed));
+  (void)host->StartCoroutine(host->Until(&flag, &resumed));
   EXPECT_EQ(resumed, -1);
   StepFrames(1);
   EXPECT_EQ(resumed, 4);
@@ -152,7 +167,7 @@ TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrame) {
 
 TEST_F(RoutineTest, AwaitingAChildRoutineResumesAfterItFinishes) {
   std::vector<int> log;
-  (void)host->StartCoroutine(host->Parent(log));
+  (void)host->StartCoroutine(host->Parent(&log));
   EXPECT_EQ(log, (std::vector<int>{10, 1}));
   StepFrames(2);
   EXPECT_EQ(log, (std::vector<int>{10, 1, 2, 3}));

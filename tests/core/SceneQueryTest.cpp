@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "tests/support/SceneFixture.h"
@@ -69,6 +71,22 @@ TEST_F(SceneQueryTest, RefNeverReachesAnObjectThatReusedTheSlot) {
   GameObject* second = Create("second");
   EXPECT_FALSE(ref);
   EXPECT_TRUE(Ref<GameObject>(second));
+}
+
+TEST(SceneLifetimeTest, TheCurrentSceneIsTheNewestThatStillLivesWhateverOrderScenesDieIn) {
+  ASSERT_FALSE(Scene::HasCurrent());
+  for (const bool olderDiesFirst : {true, false}) {
+    SCOPED_TRACE(olderDiesFirst);
+    auto older = std::make_unique<Scene>();
+    auto newer = std::make_unique<Scene>();
+    EXPECT_EQ(&Scene::Current(), newer.get());
+    std::unique_ptr<Scene>& first = olderDiesFirst ? older : newer;
+    std::unique_ptr<Scene>& last = olderDiesFirst ? newer : older;
+    first.reset();
+    EXPECT_EQ(&Scene::Current(), last.get());
+    last.reset();
+    EXPECT_FALSE(Scene::HasCurrent());  // not the scene that died first
+  }
 }
 
 TEST(RandomTest, SeededSequenceRepeatsAndStaysInRange) {

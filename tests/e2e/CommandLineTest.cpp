@@ -74,6 +74,35 @@ TEST_F(CommandLineTest, StartUpStopsOnAnInvalidDocumentNamingThePosition) {
   EXPECT_NE(run.output.find("JSON at line 3, column"), std::string::npos) << run.output;
 }
 
+TEST_F(CommandLineTest, DocumentsTooDeepOrWithNumbersPastTheRangeFailTheCheckNamingThePosition) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"Gameplay\": {\"StartFood\": 1e400}}", "line 1, column 33: number overflow parsing '1e400'"},
+      {"{\"Gameplay\": " + std::string(80, '[') + std::string(80, ']') + "}",
+       "line 1, column 77: nesting deeper than 64 levels"},
+  };
+  for (const auto& [text, position] : cases) {
+    std::ofstream(assets / "JSON/generalData.json") << text;
+    for (const char* mode : {"--validate-data", "--headless --frames 1"}) {
+      SCOPED_TRACE(mode);
+      const GameRun run = RunGame(std::string(mode) + " --assets " + assets.string() + " --data-dir " +
+                                  (temp / "data").string());
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.output.find("JSON/generalData.json: not valid JSON at " + position), std::string::npos)
+          << run.output;
+    }
+  }
+}
+
+TEST_F(CommandLineTest, AScreenshotOnAFullDiskIsAFailureNotAScreenshotWritten) {
+  fs::create_directories(assets / "Scenes");
+  std::ofstream(assets / "Scenes/Tiny.json") << R"({"objects": [{"name": "Root"}]})";
+  const GameRun run = RunGame("--headless --frames 2 --scene Scenes/Tiny --screenshot /dev/full --assets " +
+                              assets.string() + " --data-dir " + (temp / "data").string());
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.output.find("Screenshot written"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("cannot write screenshot \"/dev/full\""), std::string::npos) << run.output;
+}
+
 TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {
   fs::create_directories(assets / "Scenes");
   std::ofstream(assets / "Scenes/Tiny.json")

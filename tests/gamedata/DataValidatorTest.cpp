@@ -258,6 +258,15 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
       {"line break inside a text is placed on its own line",
        [](Documents& d) { d.SetText("JSON/generalData", "{\n  \"a\": \"x\n\"}"); },
        {{"JSON/generalData", "", "line 2, column 10"}}},
+      // The game reads documents through the same guarded parser, so what it would drop is reported here.
+      {"nesting deeper than the readers take",
+       [](Documents& d) {
+         d.SetText("JSON/generalData", "{\"Gameplay\": " + std::string(80, '[') + std::string(80, ']') + "}");
+       },
+       {{"JSON/generalData", "", "line 1, column 77: nesting deeper than 64 levels"}}},
+      {"number past the double range",
+       [](Documents& d) { d.SetText("JSON/enemiesData", "{\n  \"Speed\": -1e400\n}"); },
+       {{"JSON/enemiesData", "", "line 2, column 18: number overflow parsing '-1e400'"}}},
       {"root is not an object",
        [](Documents& d) { d.SetText("JSON/warriorsData", "[1, 2]"); },
        {{"JSON/warriorsData", "", "not a JSON object"}}},

@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
 #include "tests/support/InventoryFixture.h"
 
 using testing_support::InventoryFixture;
@@ -118,6 +121,50 @@ TEST_F(GridCellsTest, ItemSetupTakesTheRecordAndFallsBackToTheFirst) {
   EXPECT_EQ(shield->M_item()->id_s, ItemList::items.front().id_s);
   EXPECT_FALSE(shield->InitializeItem("warrior_dragon_rare"));
   EXPECT_EQ(shield->id_i, ItemList::items.front().id_i);
+}
+
+// A grid object as a scene file gives it, with the Inventory's fields from `fields`.
+std::string GridScene(const std::string& fields) {
+  return R"({"objects": [{"name": "Grid", "transform": {"type": "RectTransform"},
+      "components": [{"type": "Inventory", )" +
+         fields + "}]}]}";
+}
+
+TEST_F(GridCellsTest, GridSizesOutsideTheirLimitsRefuseTheSceneNamingTheFileAndField) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"("squareSize": 0)", "squareSize: expected a whole number from 1 to 1000"},
+      {R"("ySquares": 1000000000)", "ySquares: expected a whole number from 0 to 64"},
+      {R"("xSquares": 100000)", "xSquares: expected a whole number from 0 to 64"},
+      {R"("padding": -1)", "padding: expected a whole number from 0 to 1000"},
+  };
+  const size_t before = scene().ObjectCount();
+  for (const auto& [fields, expected] : cases) {
+    try {
+      engine::SceneFile::Build(scene(), GridScene(fields), "Scenes/Backpack");
+      ADD_FAILURE() << fields << " accepted";
+    } catch (const engine::TemplateError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("Scenes/Backpack: /Grid [Inventory].") + expected);
+    }
+  }
+  EXPECT_EQ(scene().ObjectCount(), before);
+  EXPECT_NO_THROW(
+      engine::SceneFile::Build(scene(), GridScene(R"("xSquares": 64, "squareSize": 1000)"), "ok"));
+}
+
+TEST_F(GridCellsTest, AGridWhoseSquareIsItselfBuildsNoSquaresInsteadOfCopyingItselfWithoutEnd) {
+  for (const char* square : {R"(".")", R"("")"}) {
+    SCOPED_TRACE(square);
+    engine::LogCapture capture;
+    const auto tops = engine::SceneFile::Build(
+        scene(), GridScene(std::string(R"("xSquares": 3, "ySquares": 2, "square": )") + square),
+        "Scenes/Loop");
+    const size_t built = scene().ObjectCount();
+    StepFrames(5);
+    EXPECT_EQ(scene().ObjectCount(), built);
+    EXPECT_EQ(tops[0]->transform()->childCount(), 0);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);  // one line, not one per cell
+    scene().DestroyImmediate(tops[0]);
+  }
 }
 
 }  // namespace

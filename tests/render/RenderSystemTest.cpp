@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -11,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace engine;
 
@@ -209,6 +214,23 @@ TEST_F(RenderSystemTest, ScreenFollowsTheBackendAndPngIsWritten) {
   SDL_FreeSurface(read);
   EXPECT_FALSE(backend->SavePng("/nonexistent-folder/frame.png"));
   EXPECT_TRUE(log.Contains("cannot write screenshot", LogLevel::Error));
+}
+
+TEST_F(RenderSystemTest, AScreenshotThatCannotBeWrittenFailsAndLeavesThePreviousFile) {
+  StepFrames(1);
+  testing_support::TempDirectory folder;
+  const std::filesystem::path file = folder / "frame.png";
+  std::ofstream(file) << "the previous screenshot";
+  ASSERT_TRUE(backend->SavePng(file));  // replaced whole, with nothing left beside it
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  SDL_Surface* read = IMG_Load(file.c_str());
+  ASSERT_NE(read, nullptr);
+  SDL_FreeSurface(read);
+
+  // A full device takes nothing: that is a failure, not a screenshot written.
+  EXPECT_FALSE(backend->SavePng("/dev/full"));
+  EXPECT_TRUE(
+      log.Contains("cannot write screenshot \"/dev/full\": write: No space left on device", LogLevel::Error));
 }
 
 }  // namespace

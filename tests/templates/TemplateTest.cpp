@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/SceneFile.h"
@@ -142,6 +144,90 @@ TEST_F(TemplateTest, SceneFilesResolveReferencesAcrossTopLevelObjects) {
                                      "Scenes/Test");
   ASSERT_EQ(tops.size(), 2u);
   EXPECT_EQ(tops[1]->GetComponent<Gun>()->owner.Get(), scene().Find("/Canvas/InGame/Grid"));
+}
+
+// Text of `levels` objects, each the only child of the one before.
+std::string ChildChain(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(TemplateTest, TemplatesAndScenesAreReadThroughTheGuardedParser) {
+  struct Case {
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name": "A", "components": [{"type": "Gun", "damage": 1e400}]})",
+       "not valid JSON at line 1, column 61: number overflow parsing '1e400'"},
+      // Tens of thousands of child levels stop at the reader's depth, two JSON levels per object.
+      {ChildChain(30000), "not valid JSON at line 1, column 865: nesting deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Parse(c.text);
+      ADD_FAILURE() << "template accepted";
+    } catch (const TemplateError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("Prefabs/Test: ") + c.expected);
+    }
+    const std::string scene = R"({"objects": [)" + c.text + "]}";
+    try {
+      SceneFile::Build(this->scene(), scene, "Scenes/Test");
+      ADD_FAILURE() << "scene accepted";
+    } catch (const TemplateError& error) {
+      EXPECT_NE(std::string(error.what()).find("Scenes/Test: not valid JSON at line 1, column "),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(scene().ObjectCount(), 0u);
+}
+
+TEST_F(TemplateTest, TreesTooDeepTooWideOrTooWordyAreRefusedNamingTheFile) {
+  struct Case {
+    std::string text;
+    const char* expected;
+  };
+  std::string wide = R"({"name": "Wide", "children": [)";
+  for (int i = 0; i < 200000; ++i) wide += i == 0 ? "{}" : ",{}";
+  wide += "]}";
+  const Case cases[] = {
+      {wide, "Prefabs/Test: /Wide/GameObject: more than 10000 objects"},
+      {R"({"name": "A", "components": [{"type": "Gun", "label": ")" + std::string(1000000, 'x') + "\"}]}",
+       "Prefabs/Test: /A [Gun].label: text longer than 10000 bytes"},
+      // A handle to a live object is something only a copy writes; a file's imitation of one is no path.
+      {R"({"name": "A", "components": [{"type": "Gun", "owner": {"$slot": "x", "$generation": 1}}]})",
+       "Prefabs/Test: /A [Gun].owner: expected a path inside the file"},
+  };
+  for (const Case& c : cases) {
+    LogCapture capture;
+    EXPECT_EQ(Instantiate(*Parse(c.text)), nullptr);
+    EXPECT_TRUE(capture.Contains(c.expected, LogLevel::Error))
+        << (capture.Lines().empty() ? "" : capture.Lines()[0].text.substr(0, 200));
+    EXPECT_EQ(scene().ObjectCount(), 0u);
+  }
+  // Live trees reach the builder without the reader: their depth has the same limit.
+  GameObject* top = Create("Top");
+  GameObject* at = top;
+  for (int i = 1; i < 100; ++i) at = Create("Deeper", at);
+  LogCapture capture;
+  EXPECT_EQ(Instantiate(*top), nullptr);
+  EXPECT_TRUE(capture.Contains("objects nested deeper than 64 levels", LogLevel::Error));
+  EXPECT_EQ(scene().ObjectCount(), 100u);
+}
+
+TEST_F(TemplateTest, ALiveObjectIsNeverCopiedIntoItself) {
+  GameObject* grid = Create("Grid");
+  GameObject* cell = Create("Cell", grid);
+  LogCapture capture;
+  EXPECT_EQ(Instantiate(*grid, grid->transform()), nullptr);
+  EXPECT_EQ(Instantiate(*grid, cell->transform()), nullptr);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+  EXPECT_EQ(scene().ObjectCount(), 2u);
+  ASSERT_NE(Instantiate(*cell, grid->transform()), nullptr);  // beside itself is fine
+  EXPECT_EQ(grid->transform()->childCount(), 2);
 }
 
 }  // namespace
