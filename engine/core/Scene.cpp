@@ -347,6 +347,7 @@ void Scene::Unlink(GameObject& object) {
         _components[component->_sceneIndex] == component.get()) {
       _components[component->_sceneIndex] = nullptr;
       _componentsRemoved = true;
+      UnindexType(*component);
     }
   }
   const size_t index = object._sceneIndex;
@@ -371,8 +372,21 @@ void Scene::TearDownComponent(Component& component) {
   if (component._sceneIndex < _components.size() && _components[component._sceneIndex] == &component) {
     _components[component._sceneIndex] = nullptr;
     _componentsRemoved = true;
+    UnindexType(component);
   }
   object.RemoveComponent(component);
+}
+
+// Members keep creation order, and scene indices grow with it (compaction keeps their order), so the
+// component is found by a binary search.
+void Scene::UnindexType(const Component& component) {
+  for (auto& [type, index] : _typeIndex) {
+    auto& members = index.members;
+    auto at = std::lower_bound(
+        members.begin(), members.end(), component._sceneIndex,
+        [](const Component* member, size_t sceneIndex) { return member->_sceneIndex < sceneIndex; });
+    if (at != members.end() && *at == &component) members.erase(at);
+  }
 }
 
 void Scene::CompactComponents() {
