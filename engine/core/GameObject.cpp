@@ -62,6 +62,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   std::replace(siblings.begin(), siblings.end(), old, replacement.get());
   _transform = replacement.get();
   _components.front() = std::move(replacement);
+  _transform->NotifyChanged();  // the children's world matrices now stand on the new local matrix
 }
 
 std::string GameObject::Path() const {

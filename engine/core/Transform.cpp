@@ -46,15 +46,34 @@ Affine2D Transform::LocalMatrix() const {
   return Affine2D::Trs(_localPosition.xy(), _localEuler.z, {_localScale.x, _localScale.y});
 }
 
+bool Transform::CachesWorldMatrix() const {
+  for (const Transform* at = this; at != nullptr; at = at->_parent) {
+    if (!at->HasStableLocalMatrix()) return false;
+  }
+  return true;
+}
+
+// Units ask for the world positions of their parts many times a frame; while nothing moved, the answer
+// costs no trigonometry and no walk up the hierarchy.
 Affine2D Transform::LocalToWorld() const {
-  Affine2D world = LocalMatrix();
-  for (const Transform* at = _parent; at != nullptr; at = at->_parent) world = at->LocalMatrix() * world;
-  return world;
+  if (!_worldDirty) return _localToWorld;
+  if (!CachesWorldMatrix()) {
+    Affine2D world = LocalMatrix();
+    for (const Transform* at = _parent; at != nullptr; at = at->_parent) world = at->LocalMatrix() * world;
+    return world;
+  }
+  _localToWorld = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  _worldDirty = false;
+  return _localToWorld;
 }
 
 Vec3 Transform::position() const {
   float z = _localPosition.z;
   for (const Transform* at = _parent; at != nullptr; at = at->_parent) z += at->_localPosition.z;
+  if (!_worldDirty || CachesWorldMatrix()) {
+    const Affine2D world = LocalToWorld();
+    return {world.tx, world.ty, z};
+  }
   const Vec2 origin =
       _parent ? _parent->LocalToWorld().Apply(LocalMatrix().Apply({0, 0})) : LocalMatrix().Apply({0, 0});
   return {origin.x, origin.y, z};
@@ -202,6 +221,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 void Transform::NotifyChanged() {
+  _worldDirty = true;
   OnTransformChanged();
   for (Transform* child : _children) child->NotifyChanged();
 }

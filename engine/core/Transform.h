@@ -62,24 +62,31 @@ class Transform : public Component {
 
   // The map from this object's space to its parent's space. A RectTransform places itself by its anchors.
   virtual Affine2D LocalMatrix() const;
+  // Kept until this object or an ancestor changes, for chains whose local matrices are all stable.
   Affine2D LocalToWorld() const;
   Affine2D WorldToLocal() const { return LocalToWorld().Inverse(); }
 
  protected:
   // Called after any change that moves this object or its ancestors (rect layouts recompute on it).
   virtual void OnTransformChanged() {}
+  // True when LocalMatrix changes only through this Transform's own setters, so the world matrix may be
+  // kept. A rect transform's also follows its parent's rect and, at the root, the screen and camera.
+  virtual bool HasStableLocalMatrix() const { return true; }
 
  private:
   friend class GameObject;
   friend class Scene;
   std::vector<Transform*>& SiblingList() const;
   void NotifyChanged();
+  bool CachesWorldMatrix() const;
 
   Vec3 _localPosition;
   Vec3 _localEuler;
   Vec3 _localScale = Vec3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  mutable Affine2D _localToWorld;   // valid while _worldDirty is false
+  mutable bool _worldDirty = true;  // set by NotifyChanged here and on every descendant
 };
 
 }  // namespace engine

@@ -51,6 +51,9 @@ class RectTransform : public Transform {
   Rect RectWithin(const Rect& parentRect) const;
   Affine2D LocalMatrixWithin(const Rect& parentRect) const;
 
+ protected:
+  bool HasStableLocalMatrix() const override { return false; }
+
  private:
   Rect ParentRect() const;
   const Canvas* RootCanvas() const;
