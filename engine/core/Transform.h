@@ -73,6 +73,11 @@ class Transform : public Component {
   // kept. A rect transform's also follows its parent's rect and, at the root, the screen and camera.
   virtual bool HasStableLocalMatrix() const { return true; }
 
+ public:
+  // True for a RectTransform: lets per-frame walks tell without a dynamic_cast.
+  virtual bool IsRectTransform() const { return false; }
+
+ protected:
  private:
   friend class GameObject;
   friend class Scene;
