@@ -18,10 +18,12 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Font;
+class GameObject;
 class Image;
 class Scene;
 class Text;
@@ -75,6 +77,10 @@ class UiRenderer {
 
   void DrawCanvas(const Transform& canvas);
   void DrawTree(const Transform& transform, const Affine2D& toScreen, const Rect& rect, float alpha);
+  // Draw one object's own graphics; `alpha` comes back multiplied by the object's groups.
+  void DrawParts(const RectTransform::UiParts& parts, const Affine2D& toScreen, const Rect& rect,
+                 float& alpha);
+  void DrawPartsOf(const GameObject& object, const Affine2D& toScreen, const Rect& rect, float& alpha);
   void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& rect, float alpha);
   void DrawText(const Text& text, const Affine2D& toScreen, const Rect& rect, float alpha);
   const Sprite* SpriteFor(const Image& image, const Affine2D& toScreen, const Rect& rect);
