@@ -17,7 +17,9 @@ void RenderSystem::Run(Scene& scene) {
   const Camera* camera = Camera::MainIn(scene);
   _backend->Clear(camera ? camera->backgroundColor : Color::Black());
 
-  if (camera != nullptr) {
+  // The scene's index by type says at once whether there is any sprite; a screen of UI alone then costs no
+  // walk of its elements.
+  if (camera != nullptr && scene.FindObjectOfType<SpriteRenderer>() != nullptr) {
     _worldItems.clear();
     int hierarchyIndex = 0;
     for (const Transform* root : scene.roots()) CollectSprites(*root, hierarchyIndex);
