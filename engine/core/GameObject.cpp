@@ -61,6 +61,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   for (Transform* child : replacement->_children) child->_parent = replacement.get();
   auto& siblings = old->SiblingList();
   std::replace(siblings.begin(), siblings.end(), old, replacement.get());
+  _scene->HierarchyChanged();  // the replacement has no number yet
   _transform = replacement.get();
   _components.front() = std::move(replacement);
   ++_componentsVersion;

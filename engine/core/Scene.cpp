@@ -73,6 +73,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   Transform* transform = object->transform();
   transform->_parent = parent;
   transform->SiblingList().push_back(transform);
+  HierarchyChanged();
   object->RefreshActivation(parent == nullptr || parent->gameObject()->activeInHierarchy());
   return object;
 }
@@ -86,6 +87,7 @@ GameObject* Scene::CreateUnderConstruction(std::string name, Transform* parent) 
   Transform* transform = object->transform();
   transform->_parent = parent;
   transform->SiblingList().push_back(transform);
+  HierarchyChanged();
   return object;
 }
 
@@ -172,6 +174,18 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
       pending.push_back(*child);
   }
   return match;
+}
+
+void Scene::NumberHierarchy() {
+  if (_numberedVersion == _hierarchyVersion) return;
+  _numberedVersion = _hierarchyVersion;
+  int next = 0;
+  for (Transform* root : _roots) NumberFrom(*root, next);
+}
+
+void Scene::NumberFrom(Transform& at, int& next) {
+  at._hierarchyOrder = next++;
+  for (Transform* child : at._children) NumberFrom(*child, next);
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {

@@ -15,6 +15,7 @@
 //   9. Delayed destructions that are due are queued; every queued object or component is torn down
 //      (OnDisable, OnDestroy) and removed, and Refs to it read as false from here on.
 // A frame recorder (SetFrameObserver) sees each step begin, which the tests use to check this order.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,19 @@ class Scene {
     return found;
   }
 
+  // Fills `out` (cleared first) the same way, without allocating once it has room.
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    for (Component* component : MembersOfType<T>()) {
+      if (includeInactive || component->gameObject()->activeInHierarchy())
+        out.push_back(CastTo<T>(component));
+    }
+  }
+  // Numbers every transform in hierarchy order (roots first, depth first, siblings in order; see
+  // Transform::hierarchyOrder) if the hierarchy changed since the last call. For systems that sort by it.
+  void NumberHierarchy();
+
   const std::vector<Transform*>& roots() const { return _roots; }
   size_t ObjectCount() const { return _objectCount; }
   // Calls `visit` for every object, roots first then depth first in sibling order.
@@ -135,6 +149,8 @@ class Scene {
     }
   }
   void UnindexType(const Component& component);
+  void HierarchyChanged() { ++_hierarchyVersion; }
+  static void NumberFrom(Transform& at, int& next);
 
   struct TypeIndex {
     bool (*matches)(const Component&);
@@ -196,6 +212,8 @@ class Scene {
   };
   std::vector<DelayedDestroy> _delayedDestroys;
   bool _componentsRemoved = false;
+  uint64_t _hierarchyVersion = 1;  // bumped when an object is added, moved or reordered
+  uint64_t _numberedVersion = 0;   // the version NumberHierarchy last numbered
 
   RoutineScheduler _routines;
   std::vector<SceneSystem*> _systems;  // sorted by phase and order

@@ -159,6 +159,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
   _parent = parent;
   SiblingList().push_back(this);
+  gameObject()->scene().HierarchyChanged();
 
   if (worldPositionStays) {
     const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::One();
@@ -184,6 +185,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  gameObject()->scene().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -59,6 +59,9 @@ class Transform : public Component {
   // A descendant by a relative path of names ("HPBar/Filler").
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+  // Position in a depth-first walk of the whole scene; valid after Scene::NumberHierarchy. Removing
+  // objects keeps the order of the rest, so numbers stay comparable until something is added or moved.
+  int hierarchyOrder() const { return _hierarchyOrder; }
 
   // The map from this object's space to its parent's space. A RectTransform places itself by its anchors.
   virtual Affine2D LocalMatrix() const;
@@ -90,8 +93,9 @@ class Transform : public Component {
   Vec3 _localScale = Vec3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
-  mutable Affine2D _localToWorld;   // valid while _worldDirty is false
-  mutable bool _worldDirty = true;  // set by NotifyChanged here and on every descendant
+  mutable Affine2D _localToWorld;  // valid while _worldDirty is false
+  mutable bool _worldDirty = true;
+  int _hierarchyOrder = 0;  // set by NotifyChanged here and on every descendant
 };
 
 }  // namespace engine
