@@ -104,10 +104,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
 void EventSystem::RaycastAll(const Scene& scene, Vec2 screenPoint, std::vector<RaycastResult>& results) {
   results.clear();
   const Vec2 worldPoint = ScreenSpace::ScreenToWorld(screenPoint).xy();
-  for (Transform* root : scene.roots()) {
-    const Canvas* canvas = root->gameObject()->GetComponent<Canvas>();
-    if (canvas == nullptr || !canvas->enabled() || canvas->rectTransform() == nullptr) continue;
-    CollectHits(*root, Rect{}, worldPoint, screenPoint, results);
+  static std::vector<const Canvas*> canvases;  // reused: raycasts run on the main thread only
+  Canvas::RootCanvases(scene, canvases);
+  for (const Canvas* canvas : canvases) {
+    if (!canvas->enabled() || canvas->rectTransform() == nullptr) continue;
+    CollectHits(*canvas->transform(), Rect{}, worldPoint, screenPoint, results);
   }
   std::reverse(results.begin(), results.end());  // the last drawn is in front
 }

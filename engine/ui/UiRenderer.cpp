@@ -99,12 +99,9 @@ void UiRenderer::Draw(RenderBackend& backend) {
   }
   _screenFromWorld = ScreenSpace::ScreenToWorldMatrix().Inverse();
   // Canvases sit on root objects; a canvas further down lays out, and draws, as part of the tree above it.
-  for (const Transform* root : _scene.roots()) {
-    const GameObject& object = *root->gameObject();
-    if (!object.activeSelf()) continue;
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
-      DrawCanvas(*root);
-    }
+  Canvas::RootCanvases(_scene, _canvases);
+  for (const Canvas* canvas : _canvases) {
+    if (canvas->gameObject()->activeSelf() && canvas->enabled()) DrawCanvas(*canvas->transform());
   }
   TrimTextCache();
   _backend = nullptr;

@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Canvas;
 class Font;
 class GameObject;
 class Image;
@@ -97,7 +98,8 @@ class UiRenderer {
   RenderBackend* _backend = nullptr;
   uint64_t _frame = 0;
   Affine2D _screenFromWorld;
-  std::vector<Vertex> _vertices;  // reused for every element
+  std::vector<const Canvas*> _canvases;  // reused every frame
+  std::vector<Vertex> _vertices;         // reused for every element
   std::unordered_map<TextKey, RenderedText, TextHash, TextEqual> _texts;
   std::vector<std::string> _lines;  // layout scratch for texts not yet cached
   std::string _assetsRoot;          // the sprites below came from this root
