@@ -68,6 +68,8 @@ class Transform : public Component {
   // Kept until this object or an ancestor changes, for chains whose local matrices are all stable.
   Affine2D LocalToWorld() const;
   Affine2D WorldToLocal() const { return LocalToWorld().Inverse(); }
+  // True for a RectTransform: lets per-frame walks tell without a dynamic_cast.
+  virtual bool IsRectTransform() const { return false; }
 
  protected:
   // Called after any change that moves this object or its ancestors (rect layouts recompute on it).
@@ -76,11 +78,6 @@ class Transform : public Component {
   // kept. A rect transform's also follows its parent's rect and, at the root, the screen and camera.
   virtual bool HasStableLocalMatrix() const { return true; }
 
- public:
-  // True for a RectTransform: lets per-frame walks tell without a dynamic_cast.
-  virtual bool IsRectTransform() const { return false; }
-
- protected:
  private:
   friend class GameObject;
   friend class Scene;
@@ -93,9 +90,9 @@ class Transform : public Component {
   Vec3 _localScale = Vec3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
-  mutable Affine2D _localToWorld;  // valid while _worldDirty is false
-  mutable bool _worldDirty = true;
-  int _hierarchyOrder = 0;  // set by NotifyChanged here and on every descendant
+  mutable Affine2D _localToWorld;   // valid while _worldDirty is false
+  mutable bool _worldDirty = true;  // set by NotifyChanged here and on every descendant
+  int _hierarchyOrder = 0;          // written by Scene::NumberHierarchy
 };
 
 }  // namespace engine
