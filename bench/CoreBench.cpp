@@ -1,4 +1,5 @@
-// One frame of a busy scene, and the tag lookups the battle makes every frame.
+// One frame of a busy scene, and the lookups the battle makes every frame: by tag, by component type, and
+// the world position of a part three levels down a unit.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -22,6 +23,19 @@ class Mover : public Component {
   float position = 0;
   int ticks = 0;
 };
+
+class Unit : public Component {};
+class Enemy : public Unit {};
+class Decoration : public Component {};
+
+// 2,000 objects: every tenth carries an Enemy (found through its base Unit), all carry a Decoration.
+void AddUnitsAndDecorations(Scene& scene) {
+  for (int i = 0; i < 2000; ++i) {
+    GameObject* object = scene.CreateGameObject("object");
+    object->AddComponent<Decoration>();
+    if (i % 10 == 0) object->AddComponent<Enemy>();
+  }
+}
 
 void BM_FrameWithUpdatesAndRoutines(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
@@ -60,5 +74,41 @@ void BM_FindGameObjectsWithTagReturningVector(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(scene.FindGameObjectsWithTag("Enemy"));
 }
 BENCHMARK(BM_FindGameObjectsWithTagReturningVector)->Unit(benchmark::kMicrosecond);
+
+void BM_FindObjectsOfType(benchmark::State& state) {
+  Scene scene;
+  AddUnitsAndDecorations(scene);
+  for (auto _ : state) benchmark::DoNotOptimize(scene.FindObjectsOfType<Unit>());
+}
+BENCHMARK(BM_FindObjectsOfType)->Unit(benchmark::kMicrosecond);
+
+void BM_FindObjectOfTypeLastCreated(benchmark::State& state) {
+  Scene scene;
+  AddUnitsAndDecorations(scene);
+  scene.CreateGameObject("manager")->AddComponent<Mover>();
+  for (auto _ : state) benchmark::DoNotOptimize(scene.FindObjectOfType<Mover>());
+}
+BENCHMARK(BM_FindObjectOfTypeLastCreated)->Unit(benchmark::kMicrosecond);
+
+// 2,000 units, each root > body > arm > muzzle, every level turned and scaled; nothing moves between reads.
+void BM_WorldPositionThreeLevelsDeep(benchmark::State& state) {
+  Scene scene;
+  std::vector<Transform*> muzzles;
+  for (int i = 0; i < 2000; ++i) {
+    Transform* at = nullptr;
+    for (int level = 0; level < 4; ++level) {
+      at = scene.CreateGameObject("part", at)->transform();
+      at->SetLocalPosition({0.5f * static_cast<float>(level), 0.25f, 0});
+      at->SetLocalEulerAngles({0, 0, 10.0f * static_cast<float>(level + i % 7)});
+      at->SetLocalScale({1.1f, 0.9f, 1});
+    }
+    muzzles.push_back(at);
+  }
+  for (auto _ : state) {
+    for (Transform* muzzle : muzzles) benchmark::DoNotOptimize(muzzle->position());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(muzzles.size()));
+}
+BENCHMARK(BM_WorldPositionThreeLevelsDeep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

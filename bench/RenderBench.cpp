@@ -112,4 +112,21 @@ BENCHMARK(BM_OffscreenFrameWithSprites)
     ->Args({0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The render system's own walk: 2,000 sprite renderers with nothing to draw among 2,000 objects without
+// one, so the frame is the collection and the sort.
+void BM_RenderFrameCollectingSprites(benchmark::State& state) {
+  auto backend = OffscreenBackend::Create(54, 96);
+  Scene scene;
+  scene.CreateGameObject("Main Camera")->AddComponent<Camera>();
+  scene.GetSystem<RenderSystem>().SetBackend(backend.get());
+  for (int i = 0; i < 2000; ++i) {
+    GameObject* unit = scene.CreateGameObject("unit");
+    scene.CreateGameObject("body", unit->transform())->AddComponent<SpriteRenderer>()->sortingOrder = i % 5;
+  }
+  scene.Tick(1.0f / 60);
+  for (auto _ : state) scene.Tick(1.0f / 60);
+  Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+BENCHMARK(BM_RenderFrameCollectingSprites)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

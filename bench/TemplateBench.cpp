@@ -1,11 +1,17 @@
-// Building a 20-object template, as spawns and effects do during a battle.
+// Building a 20-object template, as spawns and effects do during a battle, and loading one by resource path
+// as every shot does: parsed from its text against loaded again.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 
 using namespace engine;
@@ -36,5 +42,30 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_ParseTemplate(benchmark::State& state) {
+  const std::string text = TwentyObjectTemplate();
+  for (auto _ : state) benchmark::DoNotOptimize(Template::Parse(text, "Prefabs/Unit", {}));
+}
+BENCHMARK(BM_ParseTemplate)->Unit(benchmark::kMicrosecond);
+
+// The same template as a file under a temporary assets root, loaded by its path again and again.
+void BM_LoadTemplateByPath(benchmark::State& state) {
+  Log::SetEcho(false);
+  std::string folder = (std::filesystem::temp_directory_path() / "satchel-bench-XXXXXX").string();
+  if (::mkdtemp(folder.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path root(folder);
+  std::filesystem::create_directories(root / "Prefabs");
+  std::ofstream(root / "Prefabs" / "Unit.json") << TwentyObjectTemplate();
+  const std::filesystem::path previousRoot = Resources::Root();
+  Resources::SetRoot(root);
+  for (auto _ : state) benchmark::DoNotOptimize(Resources::LoadTemplate("Prefabs/Unit"));
+  Resources::SetRoot(previousRoot);
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LoadTemplateByPath)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -45,6 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& raw = *component;
   raw._gameObject = this;
   _components.push_back(std::move(component));
+  ++_componentsVersion;
   _scene->RegisterComponent(raw);
   if (_activeInHierarchy && !_underConstruction) Activate(raw);
 }
@@ -60,8 +61,11 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   for (Transform* child : replacement->_children) child->_parent = replacement.get();
   auto& siblings = old->SiblingList();
   std::replace(siblings.begin(), siblings.end(), old, replacement.get());
+  _scene->HierarchyChanged();  // the replacement has no number yet
   _transform = replacement.get();
   _components.front() = std::move(replacement);
+  ++_componentsVersion;
+  _transform->NotifyChanged();  // the children's world matrices now stand on the new local matrix
 }
 
 std::string GameObject::Path() const {
@@ -112,7 +116,9 @@ void GameObject::RemoveComponent(Component& component) {
   auto found =
       std::find_if(_components.begin(), _components.end(),
                    [&](const std::unique_ptr<Component>& owned) { return owned.get() == &component; });
-  if (found != _components.end()) _components.erase(found);
+  if (found == _components.end()) return;
+  _components.erase(found);
+  ++_componentsVersion;
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

@@ -1,5 +1,6 @@
 #pragma once
 // A named, tagged object in the scene. It owns its components; the first one is always its Transform.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+  // Changes whenever a component is added, removed or replaced, so other layers may keep what they found
+  // among the components until then.
+  uint64_t componentsVersion() const { return _componentsVersion; }
 
   // The path from the root, "/Canvas/InGame/Grid".
   std::string Path() const;
@@ -127,6 +131,7 @@ class GameObject : public Object {
   bool _underConstruction = false;  // built by a template: wakes when the whole tree exists
   size_t _sceneIndex = 0;           // position in the scene's object list
   size_t _tagIndex = 0;             // position in the scene's list for this tag
+  uint64_t _componentsVersion = 0;
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   Transform* transform = object->transform();
   transform->_parent = parent;
   transform->SiblingList().push_back(transform);
+  HierarchyChanged();
   object->RefreshActivation(parent == nullptr || parent->gameObject()->activeInHierarchy());
   return object;
 }
@@ -91,6 +92,7 @@ GameObject* Scene::CreateUnderConstruction(std::string name, Transform* parent) 
   Transform* transform = object->transform();
   transform->_parent = parent;
   transform->SiblingList().push_back(transform);
+  HierarchyChanged();
   return object;
 }
 
@@ -177,6 +179,18 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
       pending.push_back(*child);
   }
   return match;
+}
+
+void Scene::NumberHierarchy() {
+  if (_numberedVersion == _hierarchyVersion) return;
+  _numberedVersion = _hierarchyVersion;
+  int next = 0;
+  for (Transform* root : _roots) NumberFrom(*root, next);
+}
+
+void Scene::NumberFrom(Transform& at, int& next) {
+  at._hierarchyOrder = next++;
+  for (Transform* child : at._children) NumberFrom(*child, next);
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
@@ -352,6 +366,7 @@ void Scene::Unlink(GameObject& object) {
         _components[component->_sceneIndex] == component.get()) {
       _components[component->_sceneIndex] = nullptr;
       _componentsRemoved = true;
+      UnindexType(*component);
     }
   }
   const size_t index = object._sceneIndex;
@@ -376,8 +391,21 @@ void Scene::TearDownComponent(Component& component) {
   if (component._sceneIndex < _components.size() && _components[component._sceneIndex] == &component) {
     _components[component._sceneIndex] = nullptr;
     _componentsRemoved = true;
+    UnindexType(component);
   }
   object.RemoveComponent(component);
+}
+
+// Members keep creation order, and scene indices grow with it (compaction keeps their order), so the
+// component is found by a binary search.
+void Scene::UnindexType(const Component& component) {
+  for (auto& [type, index] : _typeIndex) {
+    auto& members = index.members;
+    auto at = std::lower_bound(
+        members.begin(), members.end(), component._sceneIndex,
+        [](const Component* member, size_t sceneIndex) { return member->_sceneIndex < sceneIndex; });
+    if (at != members.end() && *at == &component) members.erase(at);
+  }
 }
 
 void Scene::CompactComponents() {

@@ -15,10 +15,12 @@
 //   9. Delayed destructions that are due are queued; every queued object or component is torn down
 //      (OnDisable, OnDestroy) and removed, and Refs to it read as false from here on.
 // A frame recorder (SetFrameObserver) sees each step begin, which the tests use to check this order.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -73,25 +75,37 @@ class Scene {
   // Fills `out` (cleared first) with the active objects carrying the tag; no allocation once `out` has room.
   void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
 
+  // Creation order. The first query for a type indexes the scene's components of that type (derived ones
+  // included); from then on the index follows additions and removals, so a query costs no scan.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* component : _components) {
-      if (component == nullptr) continue;
-      if (!includeInactive && !component->gameObject()->activeInHierarchy()) continue;
-      if (auto* match = dynamic_cast<T*>(component)) return match;
+    for (Component* component : MembersOfType<T>()) {
+      if (includeInactive || component->gameObject()->activeInHierarchy()) return CastTo<T>(component);
     }
     return nullptr;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> found;
-    for (Component* component : _components) {
-      if (component == nullptr) continue;
-      if (!includeInactive && !component->gameObject()->activeInHierarchy()) continue;
-      if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
+    for (Component* component : MembersOfType<T>()) {
+      if (includeInactive || component->gameObject()->activeInHierarchy())
+        found.push_back(CastTo<T>(component));
     }
     return found;
   }
+
+  // Fills `out` (cleared first) the same way, without allocating once it has room.
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    for (Component* component : MembersOfType<T>()) {
+      if (includeInactive || component->gameObject()->activeInHierarchy())
+        out.push_back(CastTo<T>(component));
+    }
+  }
+  // Numbers every transform in hierarchy order (roots first, depth first, siblings in order; see
+  // Transform::hierarchyOrder) if the hierarchy changed since the last call. For systems that sort by it.
+  void NumberHierarchy();
 
   const std::vector<Transform*>& roots() const { return _roots; }
   size_t ObjectCount() const { return _objectCount; }
@@ -130,6 +144,36 @@ class Scene {
   void RegisterComponent(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
+    for (auto& [type, index] : _typeIndex) {
+      if (index.matches(component)) index.members.push_back(&component);
+    }
+  }
+  void UnindexType(const Component& component);
+  void HierarchyChanged() { ++_hierarchyVersion; }
+  static void NumberFrom(Transform& at, int& next);
+
+  struct TypeIndex {
+    bool (*matches)(const Component&);
+    std::vector<Component*> members;  // creation order, as in _components
+  };
+  template <typename T>
+  const std::vector<Component*>& MembersOfType() const {
+    auto found = _typeIndex.find(typeid(T));
+    if (found != _typeIndex.end()) return found->second.members;
+    TypeIndex index{[](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; },
+                    {}};
+    for (Component* component : _components) {
+      if (component != nullptr && index.matches(*component)) index.members.push_back(component);
+    }
+    return _typeIndex.emplace(typeid(T), std::move(index)).first->second.members;
+  }
+  template <typename T>
+  static T* CastTo(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(component);
+    } else {
+      return dynamic_cast<T*>(component);  // an interface the component implements
+    }
   }
   void QueueStart(Component& component) { _pendingStart.push_back(&component); }
   void IndexTag(GameObject& object);
@@ -150,8 +194,9 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // unordered; each object knows its index
   size_t _objectCount = 0;
-  std::vector<Transform*> _roots;       // root sibling order
-  std::vector<Component*> _components;  // creation order; null where removed
+  std::vector<Transform*> _roots;                                     // root sibling order
+  std::vector<Component*> _components;                                // creation order; null where removed
+  mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;  // filled by the first query per type
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Component>> _startBatch;
   struct StringHash {
@@ -167,6 +212,8 @@ class Scene {
   };
   std::vector<DelayedDestroy> _delayedDestroys;
   bool _componentsRemoved = false;
+  uint64_t _hierarchyVersion = 1;  // bumped when an object is added, moved or reordered
+  uint64_t _numberedVersion = 0;   // the version NumberHierarchy last numbered
 
   RoutineScheduler _routines;
   std::vector<SceneSystem*> _systems;  // sorted by phase and order

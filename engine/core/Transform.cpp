@@ -46,15 +46,34 @@ Affine2D Transform::LocalMatrix() const {
   return Affine2D::Trs(_localPosition.xy(), _localEuler.z, {_localScale.x, _localScale.y});
 }
 
+bool Transform::CachesWorldMatrix() const {
+  for (const Transform* at = this; at != nullptr; at = at->_parent) {
+    if (!at->HasStableLocalMatrix()) return false;
+  }
+  return true;
+}
+
+// Units ask for the world positions of their parts many times a frame; while nothing moved, the answer
+// costs no trigonometry and no walk up the hierarchy.
 Affine2D Transform::LocalToWorld() const {
-  Affine2D world = LocalMatrix();
-  for (const Transform* at = _parent; at != nullptr; at = at->_parent) world = at->LocalMatrix() * world;
-  return world;
+  if (!_worldDirty) return _localToWorld;
+  if (!CachesWorldMatrix()) {
+    Affine2D world = LocalMatrix();
+    for (const Transform* at = _parent; at != nullptr; at = at->_parent) world = at->LocalMatrix() * world;
+    return world;
+  }
+  _localToWorld = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  _worldDirty = false;
+  return _localToWorld;
 }
 
 Vec3 Transform::position() const {
   float z = _localPosition.z;
   for (const Transform* at = _parent; at != nullptr; at = at->_parent) z += at->_localPosition.z;
+  if (!_worldDirty || CachesWorldMatrix()) {
+    const Affine2D world = LocalToWorld();
+    return {world.tx, world.ty, z};
+  }
   const Vec2 origin =
       _parent ? _parent->LocalToWorld().Apply(LocalMatrix().Apply({0, 0})) : LocalMatrix().Apply({0, 0});
   return {origin.x, origin.y, z};
@@ -140,6 +159,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
   _parent = parent;
   SiblingList().push_back(this);
+  gameObject()->scene().HierarchyChanged();
 
   if (worldPositionStays) {
     const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::One();
@@ -165,6 +185,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  gameObject()->scene().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -202,6 +223,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 }
 
 void Transform::NotifyChanged() {
+  _worldDirty = true;
   OnTransformChanged();
   for (Transform* child : _children) child->NotifyChanged();
 }

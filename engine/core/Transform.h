@@ -59,27 +59,40 @@ class Transform : public Component {
   // A descendant by a relative path of names ("HPBar/Filler").
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+  // Position in a depth-first walk of the whole scene; valid after Scene::NumberHierarchy. Removing
+  // objects keeps the order of the rest, so numbers stay comparable until something is added or moved.
+  int hierarchyOrder() const { return _hierarchyOrder; }
 
   // The map from this object's space to its parent's space. A RectTransform places itself by its anchors.
   virtual Affine2D LocalMatrix() const;
+  // Kept until this object or an ancestor changes, for chains whose local matrices are all stable.
   Affine2D LocalToWorld() const;
   Affine2D WorldToLocal() const { return LocalToWorld().Inverse(); }
+  // True for a RectTransform: lets per-frame walks tell without a dynamic_cast.
+  virtual bool IsRectTransform() const { return false; }
 
  protected:
   // Called after any change that moves this object or its ancestors (rect layouts recompute on it).
   virtual void OnTransformChanged() {}
+  // True when LocalMatrix changes only through this Transform's own setters, so the world matrix may be
+  // kept. A rect transform's also follows its parent's rect and, at the root, the screen and camera.
+  virtual bool HasStableLocalMatrix() const { return true; }
 
  private:
   friend class GameObject;
   friend class Scene;
   std::vector<Transform*>& SiblingList() const;
   void NotifyChanged();
+  bool CachesWorldMatrix() const;
 
   Vec3 _localPosition;
   Vec3 _localEuler;
   Vec3 _localScale = Vec3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  mutable Affine2D _localToWorld;   // valid while _worldDirty is false
+  mutable bool _worldDirty = true;  // set by NotifyChanged here and on every descendant
+  int _hierarchyOrder = 0;          // written by Scene::NumberHierarchy
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ class Resources {
       std::string_view resourcePath, std::initializer_list<std::string_view> extensions);
 
   // A template ("Prefabs/Effects/DieEffect") with its `extends` chain resolved; on failure logs the reason
-  // and returns null. Each call reads the file again.
+  // and returns null. Parsed templates are kept by path until the root changes; failures are not kept.
   static std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);
 
   // Images and fonts; these live in the render layer (ResourceLoaders.cpp), so the data layer needs no SDL.

@@ -1,6 +1,7 @@
 #include "engine/data/Template.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -144,9 +145,38 @@ std::shared_ptr<const Template> Template::Parse(std::string_view text, std::stri
   return std::shared_ptr<const Template>(new Template(std::move(source), std::move(document)));
 }
 
-std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
-  const std::string source(resourcePath);
-  const std::optional<std::string> text = Resources::LoadText(resourcePath);
+namespace {
+
+// Parsed templates by resource path. The battle loads a projectile's template for every shot, so a load
+// must not read and parse the file each time; a template is immutable once parsed, so sharing it is safe.
+// Pointing Resources at another root empties the cache, as it does the image and font caches. Failures are
+// not kept: each one is reported again.
+class TemplateCache {
+ public:
+  std::shared_ptr<const Template> Find(std::string_view resourcePath) {
+    if (_root != Resources::Root().native()) {
+      _entries.clear();
+      _root = Resources::Root().native();
+    }
+    auto found = _entries.find(resourcePath);
+    return found == _entries.end() ? nullptr : found->second;
+  }
+  void Add(std::string resourcePath, std::shared_ptr<const Template> parsed) {
+    _entries.emplace(std::move(resourcePath), std::move(parsed));
+  }
+
+ private:
+  std::string _root;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> _entries;
+};
+
+TemplateCache& Cache() {
+  static TemplateCache cache;
+  return cache;
+}
+
+std::shared_ptr<const Template> ReadTemplate(const std::string& source) {
+  const std::optional<std::string> text = Resources::LoadText(source);
   if (!text) {
     Log::Error("Template '{}' not found", source);
     return nullptr;
@@ -157,6 +187,16 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     Log::Error("{}", error.what());
     return nullptr;
   }
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
+  if (auto cached = Cache().Find(resourcePath)) return cached;
+  std::string source(resourcePath);
+  auto parsed = ReadTemplate(source);
+  if (parsed) Cache().Add(std::move(source), parsed);
+  return parsed;
 }
 
 std::shared_ptr<const Template> Template::Capture(const GameObject& original) {

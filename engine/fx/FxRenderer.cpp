@@ -21,6 +21,10 @@ void FxRenderer::Install(Scene& scene) {
 void FxRenderer::Draw(RenderBackend& backend) {
   _camera = Camera::MainIn(_scene);
   if (_camera == nullptr) return;
+  // Most frames have no effect alive: the scene's index by type says so without walking every object.
+  if (_scene.FindObjectOfType<LineRenderer>() == nullptr &&
+      _scene.FindObjectOfType<ParticleSystem>() == nullptr)
+    return;
   _backend = &backend;
   for (const Transform* root : _scene.roots()) Visit(*root);
   _backend = nullptr;

@@ -18,13 +18,7 @@ void RenderSystem::Run(Scene& scene) {
   _backend->Clear(camera ? camera->backgroundColor : Color::Black());
 
   if (camera != nullptr) {
-    _worldItems.clear();
-    int hierarchyIndex = 0;
-    for (const Transform* root : scene.roots()) CollectSprites(*root, hierarchyIndex);
-    std::sort(_worldItems.begin(), _worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
-      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-      return a.hierarchyIndex < b.hierarchyIndex;
-    });
+    CollectSprites(scene);
     for (const WorldItem& item : _worldItems) item.renderer->Draw(*_backend, *camera);
   }
 
@@ -32,18 +26,25 @@ void RenderSystem::Run(Scene& scene) {
   _backend->Present();
 }
 
-void RenderSystem::CollectSprites(const Transform& transform, int& hierarchyIndex) {
-  const GameObject& object = *transform.gameObject();
-  if (!object.activeSelf()) return;
-  // The transform comes first on every object and is never a sprite renderer.
-  const auto& components = object.components();
-  for (size_t i = 1; i < components.size(); ++i) {
-    auto* renderer = dynamic_cast<const SpriteRenderer*>(components[i].get());
-    if (renderer != nullptr && renderer->enabled()) {
-      _worldItems.push_back({renderer, renderer->sortingOrder, hierarchyIndex++});
-    }
+// The scene's index by type lists the live renderers in creation order, which is also their order on each
+// object, so no walk casts every component; hierarchy order comes from the scene's numbering, which only
+// walks again after the hierarchy changed.
+void RenderSystem::CollectSprites(Scene& scene) {
+  _worldItems.clear();
+  scene.FindObjectsOfType(_renderers);
+  if (_renderers.empty()) return;
+  scene.NumberHierarchy();
+  for (size_t i = 0; i < _renderers.size(); ++i) {
+    const SpriteRenderer* renderer = _renderers[i];
+    if (!renderer->enabled()) continue;
+    // The sorting order's sign bit flipped makes the unsigned number order as the signed one.
+    const uint64_t sorting = static_cast<uint32_t>(renderer->sortingOrder) ^ 0x80000000u;
+    const auto hierarchy = static_cast<uint32_t>(renderer->transform()->hierarchyOrder());
+    _worldItems.push_back({sorting << 32 | hierarchy, static_cast<uint32_t>(i), renderer});
   }
-  for (const Transform* child : transform.children()) CollectSprites(*child, hierarchyIndex);
+  std::sort(_worldItems.begin(), _worldItems.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.creationOrder < b.creationOrder;
+  });
 }
 
 void RenderSystem::DrawOverlays() {

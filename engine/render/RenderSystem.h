@@ -3,6 +3,7 @@
 // world's sprites by sortingOrder and then hierarchy order (depth first, a later sibling on top), then the
 // overlays (the UI canvas, lines, particles) in their order, then present. Without a backend (headless
 // runs) it draws nothing.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,9 +32,9 @@ class RenderSystem : public SceneSystem {
 
  private:
   struct WorldItem {
+    uint64_t order;          // sortingOrder, then the object's hierarchy order, as one number
+    uint32_t creationOrder;  // among renderers, so that two on one object keep their order
     const SpriteRenderer* renderer;
-    int sortingOrder;
-    int hierarchyIndex;
   };
   struct OverlayEntry {
     int id;
@@ -41,12 +42,13 @@ class RenderSystem : public SceneSystem {
     Overlay draw;
     bool removed = false;  // set while drawing: an overlay may remove itself, so its callable must live on
   };
-  void CollectSprites(const Transform& transform, int& hierarchyIndex);
+  void CollectSprites(Scene& scene);
   void InsertOverlay(OverlayEntry entry);
   void DrawOverlays();
 
   RenderBackend* _backend = nullptr;
-  std::vector<WorldItem> _worldItems;  // reused every frame
+  std::vector<const SpriteRenderer*> _renderers;  // reused every frame
+  std::vector<WorldItem> _worldItems;             // reused every frame
   std::vector<OverlayEntry> _overlays;
   std::vector<OverlayEntry> _addedWhileDrawing;
   bool _drawingOverlays = false;

@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
 
@@ -33,6 +34,22 @@ Affine2D Canvas::RootMatrix() const {
   const Vec2 screenCentre = ScreenSpace::screenSize() * 0.5f;
   const float scale = scaleFactor();
   return ScreenSpace::ScreenToWorldMatrix() * Affine2D::Trs(screenCentre, 0, {scale, scale});
+}
+
+void Canvas::RootCanvases(const Scene& scene, std::vector<const Canvas*>& out) {
+  scene.FindObjectsOfType(out, true);
+  const size_t candidates = out.size();
+  if (candidates == 0) return;
+  // Canvases are few and roots many: one pass over the roots picks them up in order.
+  for (const Transform* root : scene.roots()) {
+    for (size_t i = 0; i < candidates; ++i) {
+      if (out[i]->gameObject() == root->gameObject()) {
+        out.push_back(out[i]);
+        break;
+      }
+    }
+  }
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(candidates));
 }
 
 RectTransform* Canvas::rectTransform() const {

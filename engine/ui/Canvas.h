@@ -7,6 +7,8 @@
 // The canvas sits in the camera's view (ScreenSpace), so every element below it has a world position.
 // Put it on a root object; its RectTransform (added if missing) then ignores its own anchors, position,
 // rotation and scale. A canvas below another object lays out as a plain rectangle.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -14,6 +16,7 @@
 namespace engine {
 
 class RectTransform;
+class Scene;
 
 class Canvas : public Component {
  public:
@@ -27,6 +30,10 @@ class Canvas : public Component {
   Rect rootRect() const;        // the reference area, in the canvas's own space (centre at the origin)
   Affine2D RootMatrix() const;  // canvas units to world
   RectTransform* rectTransform() const;
+
+  // The first Canvas of every root object that has one, active or not, in root order (the order they draw
+  // in), into `out`. Found through the scene's index by type, so a battle's many roots cost no casts.
+  static void RootCanvases(const Scene& scene, std::vector<const Canvas*>& out);
 };
 
 }  // namespace engine

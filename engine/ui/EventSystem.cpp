@@ -41,11 +41,26 @@ void Send(const Ref<GameObject>& target, void (Handler::*method)(PointerEventDat
   }
 }
 
-bool Invertible(const Affine2D& m) {
-  return std::abs(m.a * m.d - m.b * m.c) >= 1e-12f;
+// The point in the space that `local` maps into its parent's space, from the point in the parent's space;
+// false when `local` collapses everything to nothing, so no point maps back.
+bool IntoLocalSpace(const Affine2D& local, Vec2 pointInParent, Vec2& point) {
+  const float determinant = local.a * local.d - local.b * local.c;
+  if (std::abs(determinant) < 1e-12f) return false;
+  if (local.b == 0 && local.c == 0) {  // an unturned rect, nearly every one: two divisions
+    point = {(pointInParent.x - local.tx) / local.a, (pointInParent.y - local.ty) / local.d};
+  } else {
+    point = local.Inverse().Apply(pointInParent);
+  }
+  return true;
 }
 
-bool BlocksRaycasts(const GameObject& object) {
+bool BlocksRaycasts(const GameObject& object, const RectTransform* rect) {
+  if (rect != nullptr) {
+    for (const CanvasGroup* group : rect->uiParts().groups) {
+      if (group->enabled() && !group->blocksRaycasts) return false;
+    }
+    return true;
+  }
   for (const auto& component : object.components()) {
     const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
     if (group != nullptr && group->enabled() && !group->blocksRaycasts) return false;
@@ -53,27 +68,29 @@ bool BlocksRaycasts(const GameObject& object) {
   return true;
 }
 
-bool HasRaycastTarget(const GameObject& object) {
-  for (const auto& component : object.components()) {
-    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-    if (graphic != nullptr && graphic->enabled() && graphic->raycastTarget) return true;
+bool HasRaycastTarget(const RectTransform& rect) {
+  for (const RectTransform::UiGraphic& part : rect.uiParts().graphics) {
+    if (part.graphic->enabled() && part.graphic->raycastTarget) return true;
   }
   return false;
 }
 
-// Depth first in draw order, so hits are collected back to front; each rect is computed once.
-void CollectHits(Transform& at, const Affine2D& parentToWorld, const Rect& parentRect, Vec2 worldPoint,
-                 Vec2 screenPoint, std::vector<RaycastResult>& results) {
+// Depth first in draw order, so hits are collected back to front. The point is carried down into each
+// element's own space, so each rect and matrix is computed once and no full matrix is inverted. Below a
+// collapsed element nothing can be hit.
+void CollectHits(Transform& at, const Rect& parentRect, Vec2 pointInParent, Vec2 screenPoint,
+                 std::vector<RaycastResult>& results) {
   GameObject& object = *at.gameObject();
-  if (!object.activeInHierarchy() || !BlocksRaycasts(object)) return;
-  const auto* rect = dynamic_cast<const RectTransform*>(&at);
-  const Affine2D toWorld = parentToWorld * (rect ? rect->LocalMatrixWithin(parentRect) : at.LocalMatrix());
+  if (!object.activeInHierarchy()) return;
+  const auto* rect = at.IsRectTransform() ? static_cast<const RectTransform*>(&at) : nullptr;
+  if (!BlocksRaycasts(object, rect)) return;
+  Vec2 point;
+  if (!IntoLocalSpace(rect ? rect->LocalMatrixWithin(parentRect) : at.LocalMatrix(), pointInParent, point))
+    return;
   const Rect ownRect = rect ? rect->RectWithin(parentRect) : Rect{};
-  if (rect != nullptr && Invertible(toWorld) && HasRaycastTarget(object) &&
-      ownRect.Contains(toWorld.Inverse().Apply(worldPoint)))
+  if (rect != nullptr && HasRaycastTarget(*rect) && ownRect.Contains(point))
     results.push_back({&object, screenPoint});
-  for (Transform* child : at.children())
-    CollectHits(*child, toWorld, ownRect, worldPoint, screenPoint, results);
+  for (Transform* child : at.children()) CollectHits(*child, ownRect, point, screenPoint, results);
 }
 
 }  // namespace
@@ -87,10 +104,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
 void EventSystem::RaycastAll(const Scene& scene, Vec2 screenPoint, std::vector<RaycastResult>& results) {
   results.clear();
   const Vec2 worldPoint = ScreenSpace::ScreenToWorld(screenPoint).xy();
-  for (Transform* root : scene.roots()) {
-    const Canvas* canvas = root->gameObject()->GetComponent<Canvas>();
-    if (canvas == nullptr || !canvas->enabled() || canvas->rectTransform() == nullptr) continue;
-    CollectHits(*root, Affine2D{}, Rect{}, worldPoint, screenPoint, results);
+  static std::vector<const Canvas*> canvases;  // reused: raycasts run on the main thread only
+  Canvas::RootCanvases(scene, canvases);
+  for (const Canvas* canvas : canvases) {
+    if (!canvas->enabled() || canvas->rectTransform() == nullptr) continue;
+    CollectHits(*canvas->transform(), Rect{}, worldPoint, screenPoint, results);
   }
   std::reverse(results.begin(), results.end());  // the last drawn is in front
 }

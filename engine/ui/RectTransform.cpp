@@ -3,7 +3,10 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScreenSpace.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -102,9 +105,28 @@ Affine2D RectTransform::LocalMatrixWithin(const Rect& parentRect) const {
   return Affine2D::Trs(origin, degrees, {scale.x, scale.y});
 }
 
+const RectTransform::UiParts& RectTransform::uiParts() const {
+  const GameObject* object = gameObject();
+  if (object == nullptr || _uiPartsVersion == object->componentsVersion()) return _uiParts;
+  _uiPartsVersion = object->componentsVersion();
+  _uiParts.graphics.clear();
+  _uiParts.groups.clear();
+  for (const auto& component : object->components()) {
+    if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+      _uiParts.graphics.push_back(
+          {graphic, dynamic_cast<const Image*>(graphic), dynamic_cast<const Text*>(graphic)});
+    }
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+      _uiParts.groups.push_back(group);
+    }
+  }
+  return _uiParts;
+}
+
 Rect RectTransform::ParentRect() const {
-  if (const auto* parentRect = dynamic_cast<const RectTransform*>(parent())) return parentRect->rect();
-  return {};
+  const Transform* above = parent();
+  if (above == nullptr || !above->IsRectTransform()) return {};
+  return static_cast<const RectTransform*>(above)->rect();
 }
 
 const Canvas* RectTransform::RootCanvas() const {

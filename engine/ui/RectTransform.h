@@ -10,12 +10,19 @@
 // The parent rect is the parent's rect when the parent is a RectTransform, a zero rect at its origin
 // otherwise; a root object carrying a Canvas takes its rect and placement from the Canvas.
 // Children draw in sibling order: a later sibling draws above an earlier one.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Image;
+class Text;
 
 class RectTransform : public Transform {
  public:
@@ -46,10 +53,28 @@ class RectTransform : public Transform {
   static bool ScreenPointToLocalPointInRectangle(const RectTransform* rectTransform, Vec2 screenPoint,
                                                  Vec2& localPoint);
 
+  bool IsRectTransform() const override { return true; }
+
+  // What the raycast and the UI drawing look for on this object, in component order. Found again only after
+  // the object's component list changes, so a steady frame casts nothing.
+  struct UiGraphic {
+    const Graphic* graphic;
+    const Image* image;  // null unless the graphic is an Image
+    const Text* text;    // null unless the graphic is a Text
+  };
+  struct UiParts {
+    std::vector<UiGraphic> graphics;
+    std::vector<const CanvasGroup*> groups;
+  };
+  const UiParts& uiParts() const;
+
   Affine2D LocalMatrix() const override { return LocalMatrixWithin(ParentRect()); }
   // The same for a known parent rect, so a walk down the hierarchy computes each rect once.
   Rect RectWithin(const Rect& parentRect) const;
   Affine2D LocalMatrixWithin(const Rect& parentRect) const;
+
+ protected:
+  bool HasStableLocalMatrix() const override { return false; }
 
  private:
   Rect ParentRect() const;
@@ -60,6 +85,8 @@ class RectTransform : public Transform {
   Vec2 _anchorMax{0.5f, 0.5f};
   Vec2 _pivot{0.5f, 0.5f};
   Vec2 _sizeDelta{100, 100};
+  mutable UiParts _uiParts;
+  mutable uint64_t _uiPartsVersion = UINT64_MAX;  // the object's componentsVersion they were found at
 };
 
 }  // namespace engine

@@ -101,12 +101,9 @@ void UiRenderer::Draw(RenderBackend& backend) {
   }
   _screenFromWorld = ScreenSpace::ScreenToWorldMatrix().Inverse();
   // Canvases sit on root objects; a canvas further down lays out, and draws, as part of the tree above it.
-  for (const Transform* root : _scene.roots()) {
-    const GameObject& object = *root->gameObject();
-    if (!object.activeSelf()) continue;
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
-      DrawCanvas(*root);
-    }
+  Canvas::RootCanvases(_scene, _canvases);
+  for (const Canvas* canvas : _canvases) {
+    if (canvas->gameObject()->activeSelf() && canvas->enabled()) DrawCanvas(*canvas->transform());
   }
   TrimTextCache();
   _backend = nullptr;
@@ -149,6 +146,45 @@ void UiRenderer::DrawTree(const Transform& transform, const Affine2D& toScreen, 
                           float alpha) {
   const GameObject& object = *transform.gameObject();
   if (!object.activeSelf()) return;
+  if (transform.IsRectTransform()) {
+    DrawParts(static_cast<const RectTransform&>(transform).uiParts(), toScreen, rect, alpha);
+  } else {
+    DrawPartsOf(object, toScreen, rect, alpha);
+  }
+  if (alpha <= 0) return;
+  for (const Transform* child : transform.children()) {
+    if (child->IsRectTransform()) {
+      const auto& childRect = static_cast<const RectTransform&>(*child);
+      const Affine2D childToScreen = toScreen * childRect.LocalMatrixWithin(rect);
+      const Rect childArea = childRect.RectWithin(rect);
+      if (!RaiseIfOverridden(*child, childToScreen, childArea, alpha))
+        DrawTree(*child, childToScreen, childArea, alpha);
+    } else {
+      DrawTree(*child, toScreen * child->LocalMatrix(), Rect{}, alpha);
+    }
+  }
+}
+
+// Groups first, so their alpha (passed on to the children) covers the object's own graphics.
+void UiRenderer::DrawParts(const RectTransform::UiParts& parts, const Affine2D& toScreen, const Rect& rect,
+                           float& alpha) {
+  for (const CanvasGroup* group : parts.groups) {
+    if (group->enabled()) alpha *= group->alpha;
+  }
+  if (alpha <= 0) return;
+  for (const RectTransform::UiGraphic& part : parts.graphics) {
+    if (!part.graphic->enabled()) continue;
+    if (part.image != nullptr) {
+      DrawImage(*part.image, toScreen, rect, alpha);
+    } else if (part.text != nullptr) {
+      DrawText(*part.text, toScreen, rect, alpha);
+    }
+  }
+}
+
+// An object with a plain Transform below a canvas is rare; its components are searched each time.
+void UiRenderer::DrawPartsOf(const GameObject& object, const Affine2D& toScreen, const Rect& rect,
+                             float& alpha) {
   const auto& components = object.components();
   for (size_t i = 1; i < components.size(); ++i) {
     const auto* group = dynamic_cast<const CanvasGroup*>(components[i].get());
@@ -162,16 +198,6 @@ void UiRenderer::DrawTree(const Transform& transform, const Affine2D& toScreen, 
       DrawImage(*image, toScreen, rect, alpha);
     } else if (const auto* text = dynamic_cast<const Text*>(component)) {
       DrawText(*text, toScreen, rect, alpha);
-    }
-  }
-  for (const Transform* child : transform.children()) {
-    if (const auto* childRect = dynamic_cast<const RectTransform*>(child)) {
-      const Affine2D childToScreen = toScreen * childRect->LocalMatrixWithin(rect);
-      const Rect childArea = childRect->RectWithin(rect);
-      if (!RaiseIfOverridden(*child, childToScreen, childArea, alpha))
-        DrawTree(*child, childToScreen, childArea, alpha);
-    } else {
-      DrawTree(*child, toScreen * child->LocalMatrix(), Rect{}, alpha);
     }
   }
 }

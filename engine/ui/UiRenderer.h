@@ -21,10 +21,13 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SizedPathKey.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
+class Canvas;
 class Font;
+class GameObject;
 class Image;
 class Scene;
 class Text;
@@ -90,6 +93,10 @@ class UiRenderer {
   bool RaiseIfOverridden(const Transform& child, const Affine2D& toScreen, const Rect& rect, float alpha);
   void DrawRaisedTrees();
   void DrawTree(const Transform& transform, const Affine2D& toScreen, const Rect& rect, float alpha);
+  // Draw one object's own graphics; `alpha` comes back multiplied by the object's groups.
+  void DrawParts(const RectTransform::UiParts& parts, const Affine2D& toScreen, const Rect& rect,
+                 float& alpha);
+  void DrawPartsOf(const GameObject& object, const Affine2D& toScreen, const Rect& rect, float& alpha);
   void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& rect, float alpha);
   void DrawText(const Text& text, const Affine2D& toScreen, const Rect& rect, float alpha);
   const Sprite* SpriteFor(const Image& image, const Affine2D& toScreen, const Rect& rect);
@@ -106,8 +113,9 @@ class UiRenderer {
   RenderBackend* _backend = nullptr;
   uint64_t _frame = 0;
   Affine2D _screenFromWorld;
-  std::vector<Vertex> _vertices;    // reused for every element
-  std::vector<RaisedTree> _raised;  // reused every frame
+  std::vector<const Canvas*> _canvases;  // reused every frame
+  std::vector<Vertex> _vertices;         // reused for every element
+  std::vector<RaisedTree> _raised;       // reused every frame
   const Transform* _drawingRaised = nullptr;
   std::unordered_map<TextKey, RenderedText, TextHash, TextEqual> _texts;
   std::vector<std::string> _lines;  // layout scratch for texts not yet cached

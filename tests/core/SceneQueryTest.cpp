@@ -13,6 +13,11 @@ namespace {
 
 class Marker : public Component {};
 class Special : public Marker {};
+class Flagged {
+ public:
+  virtual ~Flagged() = default;
+};
+class FlaggedMarker : public Marker, public Flagged {};
 
 using SceneQueryTest = SceneFixture;
 
@@ -62,6 +67,32 @@ TEST_F(SceneQueryTest, FindObjectsOfTypeAndComponentsInChildren) {
   EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
   EXPECT_EQ(scene().FindObjectOfType<Special>(), nullptr);
   EXPECT_EQ(scene().FindObjectOfType<Special>(true), special);
+}
+
+// Once a type has been asked for, its index must follow every later change exactly as a fresh scan would.
+TEST_F(SceneQueryTest, TypeIndexFollowsAdditionsRemovalsAndCompaction) {
+  GameObject* a = Create("a");
+  GameObject* b = Create("b");
+  auto* first = a->AddComponent<Marker>();
+  EXPECT_EQ(scene().FindObjectsOfType<Marker>(), std::vector<Marker*>{first});
+  EXPECT_EQ(scene().FindObjectOfType<Flagged>(), nullptr);
+
+  auto* second = b->AddComponent<Special>();
+  auto* third = a->AddComponent<FlaggedMarker>();
+  GameObject* c = Create("c");
+  auto* fourth = c->AddComponent<Special>();
+  EXPECT_EQ(scene().FindObjectsOfType<Marker>(), (std::vector<Marker*>{first, second, third, fourth}));
+  EXPECT_EQ(scene().FindObjectOfType<Flagged>(), static_cast<Flagged*>(third));
+
+  scene().Destroy(first);
+  scene().Destroy(b);
+  StepFrames(1);  // removal and compaction of the scene's list
+  EXPECT_EQ(scene().FindObjectsOfType<Marker>(), (std::vector<Marker*>{third, fourth}));
+  scene().DestroyImmediate(third);
+  EXPECT_EQ(scene().FindObjectOfType<Flagged>(), nullptr);
+  auto* fifth = Create("d")->AddComponent<Marker>();
+  EXPECT_EQ(scene().FindObjectsOfType<Marker>(), (std::vector<Marker*>{fourth, fifth}));
+  EXPECT_EQ(scene().FindObjectsOfType<Special>(), std::vector<Special*>{fourth});
 }
 
 TEST_F(SceneQueryTest, RefNeverReachesAnObjectThatReusedTheSlot) {

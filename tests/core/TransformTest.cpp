@@ -32,6 +32,29 @@ TEST_F(TransformTest, WorldFollowsParentTranslationRotationAndScale) {
   ExpectNear(child->localPosition(), {3, 0, 0.5f});
 }
 
+// World matrices are kept between reads: every change above a transform must reach it.
+TEST_F(TransformTest, KeptWorldPlaceFollowsEveryChangeAbove) {
+  Transform* root = Create("root")->transform();
+  Transform* body = Create("body", root->gameObject())->transform();
+  Transform* muzzle = Create("muzzle", body->gameObject())->transform();
+  Transform* elsewhere = Create("elsewhere")->transform();
+  muzzle->SetLocalPosition({1, 0, 0});
+  ExpectNear(muzzle->position(), {1, 0, 0});
+
+  root->SetLocalPosition({5, 0, 0});
+  ExpectNear(muzzle->position(), {6, 0, 0});
+  body->SetLocalEulerAngles({0, 0, 90});
+  ExpectNear(muzzle->position(), {5, 1, 0});
+  root->SetLocalScale({3, 3, 1});
+  ExpectNear(muzzle->TransformPoint({1, 0, 0}), {5, 6, 0});
+  elsewhere->SetLocalPosition({0, -10, 0});
+  body->SetParent(elsewhere, false);
+  ExpectNear(muzzle->position(), {0, -9, 0});
+  muzzle->SetParent(nullptr, true);
+  elsewhere->SetLocalPosition({100, 100, 0});
+  ExpectNear(muzzle->position(), {0, -9, 0});
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPlaceOnlyWhenAsked) {
   Transform* parent = Create("parent")->transform();
   parent->SetLocalPosition({5, 5, 0});

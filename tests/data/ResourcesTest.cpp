@@ -1,6 +1,7 @@
 #include "engine/data/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Template.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,27 @@ TEST_F(ResourcesTest, LoadBytesTriesTheGivenExtensionsInOrderAndKeepsBinaryConte
 TEST_F(ResourcesTest, MissingRootReadsAsMissing) {
   Resources::SetRoot(_dir.Path() / "no-such-folder");
   EXPECT_FALSE(Resources::LoadText("x"));
+}
+
+// Parsed templates are shared from a cache, but never across assets roots, and a failure is not remembered.
+TEST_F(ResourcesTest, TemplatesComeFromTheCacheOfTheirOwnRoot) {
+  const fs::path other = _dir.Path() / "other";
+  WriteFile(_dir.Path() / "assets/Prefabs/Shot.json", R"({"name": "Arrow"})");
+  WriteFile(other / "Prefabs/Shot.json", R"({"name": "Stone"})");
+
+  EXPECT_EQ(Resources::LoadTemplate("Prefabs/Late"), nullptr);
+  WriteFile(_dir.Path() / "assets/Prefabs/Late.json", R"({"name": "Late"})");
+  EXPECT_NE(Resources::LoadTemplate("Prefabs/Late"), nullptr);
+
+  const auto first = Resources::LoadTemplate("Prefabs/Shot");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Resources::LoadTemplate("Prefabs/Shot"), first);
+  Resources::SetRoot(other);
+  const auto fromOther = Resources::LoadTemplate("Prefabs/Shot");
+  ASSERT_NE(fromOther, nullptr);
+  EXPECT_EQ(fromOther->document()["name"], "Stone");
+  Resources::SetRoot(_dir.Path() / "assets");
+  EXPECT_EQ(Resources::LoadTemplate("Prefabs/Shot")->document()["name"], "Arrow");
 }
 
 TEST(ResourcesRootTest, DefaultsToAssetsBesideTheExecutable) {

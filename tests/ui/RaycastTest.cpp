@@ -72,6 +72,19 @@ TEST_F(RaycastTest, OnlyLiveTargetsUnderBlockingGroupsAreHit) {
   }
 }
 
+// What an element carries is remembered between raycasts; adding or removing a graphic must still count.
+TEST_F(RaycastTest, GraphicsAddedOrRemovedAfterARaycastCount) {
+  GameObject* canvas = MakeCanvas();
+  GameObject* bare = MakeRect("Bare", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50})->gameObject();
+  EXPECT_TRUE(HitNames(kCentre).empty());
+  auto* image = bare->AddComponent<engine::Image>();
+  EXPECT_EQ(HitNames(kCentre), std::vector<std::string>{"Bare"});
+  scene().DestroyImmediate(image);
+  EXPECT_TRUE(HitNames(kCentre).empty());
+  bare->AddComponent<engine::Text>();
+  EXPECT_EQ(HitNames(kCentre), std::vector<std::string>{"Bare"});
+}
+
 TEST_F(RaycastTest, HitsFollowTurnedAndScaledRectangles) {
   GameObject* canvas = MakeCanvas();
   GameObject* bar = MakeImage("Bar", canvas, {0, 0}, {400, 40});  // 200 x 20 pixels at scale 0.5
