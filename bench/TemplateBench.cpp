@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
@@ -24,7 +25,7 @@ std::string TwentyObjectTemplate() {
 
 void BM_InstantiateTemplate(benchmark::State& state) {
   Log::SetEcho(false);
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   const auto unit = Template::Parse(TwentyObjectTemplate(), "Prefabs/Unit", {});
   Scene scene;
   for (auto _ : state) {

@@ -17,7 +17,8 @@ class RectTransform;
 
 class Canvas : public Component {
  public:
-  const char* TypeName() const override { return "Canvas"; }
+  static constexpr const char* kTypeName = "Canvas";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void Awake() override;
 

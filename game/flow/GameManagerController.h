@@ -19,7 +19,8 @@ class Inventory;
 
 class GameManagerController : public engine::Component {
  public:
-  const char* TypeName() const override { return "GameManagerController"; }
+  static constexpr const char* kTypeName = "GameManagerController";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   // At creation: the last one created becomes `instance`.
   void Awake() override;

@@ -35,7 +35,9 @@ class InventoryItem : public engine::Component,
   static constexpr float kShakeHalfCycle = 0.11f;  // seconds
   static constexpr float kMergeScale = 1.2f;       // the picture's scale while shown as a merge partner
 
-  const char* TypeName() const override { return "InventoryItem"; }
+  static constexpr const char* kTypeName = "InventoryItem";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
   // First active: the second setup, which finds the grid and the item's rectangle and lays a grid item out

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
@@ -17,7 +18,8 @@ namespace {
 // A component with one of each kind of field; Awake records what its references were by then.
 class Gun : public Component {
  public:
-  const char* TypeName() const override { return "Gun"; }
+  static constexpr const char* kTypeName = "Gun";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& v) override {
     v.Field("damage", damage);
     v.Field("label", label);
@@ -39,8 +41,8 @@ class Gun : public Component {
 class TemplateTest : public SceneFixture {
  protected:
   TemplateTest() {
-    ComponentRegistry::RegisterEngineComponents();
-    ComponentRegistry::Register<Gun>("Gun");
+    engine::RegisterEngineComponents();
+    ComponentRegistry::Register<Gun>();
   }
   std::shared_ptr<const Template> Parse(const std::string& text) {
     return Template::Parse(text, "Prefabs/Test", [this](std::string_view path) -> std::optional<std::string> {
