@@ -101,7 +101,13 @@ void RoutineScheduler::Resume(uint32_t slot) {
     Finish(slot);
     return;
   }
-  Enqueue({slot, _records.Generation(slot)}, handle.promise().wait);
+  const RoutineHandle suspended{slot, _records.Generation(slot)};
+  const WaitState& wait = handle.promise().wait;
+  if (wait.kind == WaitKind::NextFrame) {
+    _nextFrame.push_back({suspended, wait.frame});  // the common case, spared the dispatch
+  } else {
+    Enqueue(suspended, wait);
+  }
 }
 
 void RoutineScheduler::Enqueue(RoutineHandle routine, const WaitState& wait) {

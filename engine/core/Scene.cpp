@@ -198,11 +198,31 @@ void Scene::RunStarts() {
   _startBatch.clear();
 }
 
+void Scene::IndexFrameHooks(Component& component) {
+  if ((component._frameHooks & Component::kUpdateHook) != 0) {
+    component._updateIndex = static_cast<uint32_t>(_updates.size());
+    _updates.push_back(&component);
+  }
+  if ((component._frameHooks & Component::kLateUpdateHook) != 0) {
+    component._lateUpdateIndex = static_cast<uint32_t>(_lateUpdates.size());
+    _lateUpdates.push_back(&component);
+  }
+}
+
+void Scene::UnindexFrameHooks(Component& component) {
+  if (component._updateIndex < _updates.size() && _updates[component._updateIndex] == &component)
+    _updates[component._updateIndex] = nullptr;
+  if (component._lateUpdateIndex < _lateUpdates.size() &&
+      _lateUpdates[component._lateUpdateIndex] == &component)
+    _lateUpdates[component._lateUpdateIndex] = nullptr;
+}
+
 void Scene::RunUpdates(bool late) {
   // Components added during this walk sit beyond `count` and wait for the next frame.
-  const size_t count = _components.size();
+  const std::vector<Component*>& walked = late ? _lateUpdates : _updates;
+  const size_t count = walked.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* component = _components[i];
+    Component* component = walked[i];
     if (component == nullptr || !component->_started || !component->_onEnableCalled) continue;
     if (late) {
       component->LateUpdate();
@@ -347,6 +367,7 @@ void Scene::Unlink(GameObject& object) {
         _components[component->_sceneIndex] == component.get()) {
       _components[component->_sceneIndex] = nullptr;
       _componentsRemoved = true;
+      UnindexFrameHooks(*component);
     }
   }
   const size_t index = object._sceneIndex;
@@ -371,6 +392,7 @@ void Scene::TearDownComponent(Component& component) {
   if (component._sceneIndex < _components.size() && _components[component._sceneIndex] == &component) {
     _components[component._sceneIndex] = nullptr;
     _componentsRemoved = true;
+    UnindexFrameHooks(component);
   }
   object.RemoveComponent(component);
 }
@@ -385,6 +407,18 @@ void Scene::CompactComponents() {
     _components[kept++] = component;
   }
   _components.resize(kept);
+  CompactWalk(_updates, &Component::_updateIndex);
+  CompactWalk(_lateUpdates, &Component::_lateUpdateIndex);
+}
+
+void Scene::CompactWalk(std::vector<Component*>& walk, uint32_t Component::*index) {
+  size_t kept = 0;
+  for (Component* component : walk) {
+    if (component == nullptr) continue;
+    component->*index = static_cast<uint32_t>(kept);
+    walk[kept++] = component;
+  }
+  walk.resize(kept);
 }
 
 }  // namespace engine

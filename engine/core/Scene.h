@@ -130,7 +130,10 @@ class Scene {
   void RegisterComponent(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
+    IndexFrameHooks(component);
   }
+  void IndexFrameHooks(Component& component);
+  void UnindexFrameHooks(Component& component);
   void QueueStart(Component& component) { _pendingStart.push_back(&component); }
   void IndexTag(GameObject& object);
   void UnindexTag(GameObject& object);
@@ -144,14 +147,17 @@ class Scene {
   void SendDestroy(GameObject& object);
   void Unlink(GameObject& object);
   void CompactComponents();
+  static void CompactWalk(std::vector<Component*>& walk, uint32_t Component::*index);
   void Mark(FrameStep step) {
     if (_observer) _observer(step);
   }
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // unordered; each object knows its index
   size_t _objectCount = 0;
-  std::vector<Transform*> _roots;       // root sibling order
-  std::vector<Component*> _components;  // creation order; null where removed
+  std::vector<Transform*> _roots;        // root sibling order
+  std::vector<Component*> _components;   // creation order; null where removed
+  std::vector<Component*> _updates;      // those with an Update, creation order; null where removed
+  std::vector<Component*> _lateUpdates;  // those with a LateUpdate, likewise
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Component>> _startBatch;
   struct StringHash {

@@ -22,7 +22,7 @@ class ComponentRegistry {
   template <typename T>
   static void Register() {
     AssertNamesItself<T>();
-    Add(T::kTypeName, [] { return std::make_unique<T>(); });
+    Add(T::kTypeName, [] { return Component::Make<T>(); });
   }
   static void Add(std::string name, Factory factory);
   static std::unique_ptr<Component> Create(std::string_view name);  // null when unknown
