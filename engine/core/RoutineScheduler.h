@@ -71,14 +71,15 @@ class RoutineScheduler {
   static bool Later(const Timer& a, const Timer& b);  // heap order: the earliest on top
   bool IsSuspended(RoutineHandle routine) const;
   void Resume(uint32_t slot);
-  void Enqueue(RoutineHandle routine, const WaitState& wait);
+  // The rare paths of Resume, kept out of it so that resuming a frame loop stays a few instructions.
+  [[gnu::noinline]] void Enqueue(RoutineHandle routine, const WaitState& wait);
   void AddTimer(std::vector<Timer>& timers, double until, Waiting waiting);
   void ResumeWoken();
   void ResumeNextFrameWaits(int frame);
   void ResumeTimers(std::vector<Timer>& timers, double now, int frame);
   void ResumePolled(int frame);
   bool PredicateHolds(uint32_t slot);
-  void Finish(uint32_t slot);
+  [[gnu::noinline]] void Finish(uint32_t slot);
   void RunDueInvokes();
 
   SlotPool<Record> _records;

@@ -218,17 +218,19 @@ void Scene::UnindexFrameHooks(Component& component) {
 }
 
 void Scene::RunUpdates(bool late) {
+  if (late) {
+    Walk(_lateUpdates, &Component::LateUpdate);
+  } else {
+    Walk(_updates, &Component::Update);
+  }
+}
+
+void Scene::Walk(const std::vector<Component*>& walked, void (Component::*hook)()) {
   // Components added during this walk sit beyond `count` and wait for the next frame.
-  const std::vector<Component*>& walked = late ? _lateUpdates : _updates;
   const size_t count = walked.size();
   for (size_t i = 0; i < count; ++i) {
     Component* component = walked[i];
-    if (component == nullptr || !component->_started || !component->_onEnableCalled) continue;
-    if (late) {
-      component->LateUpdate();
-    } else {
-      component->Update();
-    }
+    if (component != nullptr && component->_started && component->_onEnableCalled) (component->*hook)();
   }
 }
 

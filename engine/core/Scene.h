@@ -139,6 +139,7 @@ class Scene {
   void UnindexTag(GameObject& object);
   void RunStarts();
   void RunUpdates(bool late);
+  static void Walk(const std::vector<Component*>& walked, void (Component::*hook)());
   void RunSystems(FramePhase phase);
   void RunTeardown();
   void QueueDueDelayedDestroys();
