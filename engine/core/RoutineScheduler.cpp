@@ -129,10 +129,10 @@ void RoutineScheduler::Enqueue(RoutineHandle routine, const WaitState& wait) {
       return;
     case WaitKind::Routine:
       if (Record* awaited = _records.Find(wait.awaited.index, wait.awaited.generation)) {
-        // Waiters of routines stopped meanwhile would pile up on a long-lived routine; sweep them now and
-        // then.
+        // Waiters stopped meanwhile would pile up on a long-lived routine: sweep at each doubling.
         auto& waiters = awaited->waiters;
-        if (waiters.size() >= 16) std::erase_if(waiters, [&](RoutineHandle h) { return !IsSuspended(h); });
+        if (waiters.size() >= 16 && (waiters.size() & (waiters.size() - 1)) == 0)
+          std::erase_if(waiters, [&](RoutineHandle waiter) { return !IsSuspended(waiter); });
         waiters.push_back(routine);
       } else {
         _woken.push_back(routine);

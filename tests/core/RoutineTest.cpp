@@ -20,6 +20,17 @@ struct Counted {
   ~Counted() { --alive; }
 };
 
+class Host;
+
+// Stops another routine of its host when released, as a local of a routine's frame.
+struct StopsOnRelease {
+  Host* host;
+  RoutineHandle other;
+  StopsOnRelease(Host* h, RoutineHandle o) : host(h), other(o) {}
+  StopsOnRelease(const StopsOnRelease&) = delete;
+  ~StopsOnRelease();
+};
+
 class Host : public Component {
  public:
   Routine Steps(std::vector<int>& log) {
@@ -68,10 +79,18 @@ class Host : public Component {
     });
     resumedAfterStop = true;
   }
+  Routine HoldStopping(RoutineHandle other) {
+    StopsOnRelease guard(this, other);
+    for (;;) co_await NextFrame();
+  }
   void Fire() { ++fired; }
   int fired = 0;
   bool resumedAfterStop = false;
 };
+
+StopsOnRelease::~StopsOnRelease() {
+  host->StopCoroutine(other);
+}
 
 class RoutineTest : public SceneFixture {
  protected:
@@ -143,6 +162,17 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsRoutinesRunning) {
   EXPECT_EQ(Counted::alive, 1);
   host->StopAllCoroutines();
   EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST_F(RoutineTest, StoppingAllSurvivesAFrameWhoseReleaseStopsAnotherOfTheSameOwner) {
+  Host* neighbour = Create("neighbour")->AddComponent<Host>();
+  (void)neighbour->StartCoroutine(neighbour->HoldCounted());
+  const RoutineHandle first = host->StartCoroutine(host->HoldCounted());
+  (void)host->StartCoroutine(host->HoldStopping(first));
+  (void)host->StartCoroutine(host->HoldCounted());
+  host->StopAllCoroutines();
+  EXPECT_EQ(Counted::alive, 1);  // the neighbour's
+  EXPECT_EQ(scene().routines().RunningCount(), 1);
 }
 
 TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
