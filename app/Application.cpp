@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "app/WindowInput.h"
+#include "engine/EngineComponents.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/RecordingAnalytics.h"
 #include "engine/core/Log.h"
@@ -216,7 +217,7 @@ int RunApplication(const Options& options) {
   SettingsStore::SetCurrent(&settings);
   TeeAnalytics analytics(dataDirectory);
   AnalyticsService::SetCurrent(&analytics);
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   RegisterGameComponents();
 
   int exitCode = 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,7 +29,7 @@ void BM_BackpackFrame(benchmark::State& state) {
   const bool holding = state.range(0) != 0;
   Log::SetEcho(false);
   Input::Reset();
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   RegisterGameComponents();
   auto backend = OffscreenBackend::Create(540, 960);
   {

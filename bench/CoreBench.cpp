@@ -2,6 +2,7 @@
 // the world position of a part three levels down a unit.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ class Mover : public Component {
       co_await NextFrame();
     }
   }
+  Routine Sleep() { co_await WaitForSeconds(1e6f); }
   float position = 0;
   int ticks = 0;
 };
@@ -37,6 +39,21 @@ void AddUnitsAndDecorations(Scene& scene) {
   }
 }
 
+// The floor of an update walk: one virtual Update per component, straight from a vector.
+void BM_BareVirtualUpdates(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Scene scene;
+  std::vector<Component*> components;
+  for (int i = 0; i < objects; ++i)
+    components.push_back(scene.CreateGameObject("unit")->AddComponent<Mover>());
+  for (auto _ : state) {
+    for (Component* component : components) component->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_BareVirtualUpdates)->Arg(2000);
+
 void BM_FrameWithUpdatesAndRoutines(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   Scene scene;
@@ -49,6 +66,20 @@ void BM_FrameWithUpdatesAndRoutines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objects);
 }
 BENCHMARK(BM_FrameWithUpdatesAndRoutines)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+
+// Every object's routine sleeps for a long time: the frame should pay nothing for waits that are not due.
+void BM_FrameWithSleepingRoutines(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Scene scene;
+  for (int i = 0; i < objects; ++i) {
+    auto* mover = scene.CreateGameObject("unit")->AddComponent<Mover>();
+    (void)mover->StartCoroutine(mover->Sleep());
+  }
+  scene.Tick(1.0f / 60);
+  for (auto _ : state) scene.Tick(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_FrameWithSleepingRoutines)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_FindGameObjectsWithTag(benchmark::State& state) {
   Scene scene;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -34,7 +35,7 @@ GameObject* FromTemplate(const char* path, GameObject* parent) {
 void BM_FollowCursor(benchmark::State& state) {
   Log::SetEcho(false);
   Input::Reset();
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   RegisterGameComponents();
   ItemList::LoadData();
   {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
@@ -30,7 +31,7 @@ std::string TwentyObjectTemplate() {
 
 void BM_InstantiateTemplate(benchmark::State& state) {
   Log::SetEcho(false);
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   const auto unit = Template::Parse(TwentyObjectTemplate(), "Prefabs/Unit", {});
   Scene scene;
   for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEcho(false);
   // `extends` may name the shipped templates; Resources keeps every path inside this folder.
   engine::Resources::SetRoot(SATCHEL_SOURCE_DIR "/assets");
-  engine::ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   RegisterGameComponents();
   return 0;
 }

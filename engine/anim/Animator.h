@@ -24,7 +24,8 @@ class IAnchoredPositionTarget;
 
 class Animator : public Component {
  public:
-  const char* TypeName() const override { return "Animator"; }
+  static constexpr const char* kTypeName = "Animator";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   void SetBool(std::string_view name, bool value);

@@ -1,7 +1,10 @@
 #pragma once
 // A behaviour attached to a GameObject. Game classes derive from Component and override the hooks they need.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -17,6 +20,16 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // Makes a component that knows which per-frame hooks its type overrides, so the scene's Update and
+  // LateUpdate walks pass over those it leaves empty. AddComponent<T>() and the registry's factories use it;
+  // a component made any other way is walked for both.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*component)._frameHooks = FrameHooksOf<T>();
+    return component;
+  }
 
   GameObject* gameObject() const { return _gameObject; }
   Transform* transform() const;
@@ -74,6 +87,17 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class RoutineScheduler;
+  static constexpr uint8_t kUpdateHook = 1;
+  static constexpr uint8_t kLateUpdateHook = 2;
+  // &T::Update names the class that declares the Update T has: Component itself when T overrides none.
+  template <typename T>
+  static constexpr uint8_t FrameHooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdateHook;
+    return hooks;
+  }
+
   void ScheduleInvoke(void (Component::*method)(), float delaySeconds);
   void CancelScheduledInvoke(void (Component::*method)());
 
@@ -83,9 +107,12 @@ class Component : public Object {
   bool _started = false;
   bool _onEnableCalled = false;
   bool _destroyQueued = false;
-  bool _destroyed = false;        // OnDestroy has run
-  size_t _sceneIndex = SIZE_MAX;  // position in the scene's update list
-  int _routineCount = 0;          // live routines it owns (skips the scheduler's scan when 0)
+  bool _destroyed = false;                 // OnDestroy has run
+  size_t _sceneIndex = SIZE_MAX;           // position in the scene's component list
+  uint32_t _updateIndex = UINT32_MAX;      // position in the scene's Update walk, when it has one
+  uint32_t _lateUpdateIndex = UINT32_MAX;  // and in its LateUpdate walk
+  uint8_t _frameHooks = kUpdateHook | kLateUpdateHook;
+  int _routineCount = 0;  // live routines it owns (skips the scheduler's scan when 0)
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ class GameObject : public Object {
   // RectTransform) replaces the object's transform and keeps its place in the hierarchy.
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    auto component = Component::Make<T>(std::forward<Args>(args)...);
     T* raw = component.get();
     if constexpr (std::is_base_of_v<Transform, T>) {
       ReplaceTransform(std::move(component));

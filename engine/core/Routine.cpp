@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -53,7 +53,13 @@ bool Wait::await_suspend(Routine::Handle waiting) {
   }
   if (state.kind == WaitKind::Seconds) state.until += Time::timeAsDouble();
   if (state.kind == WaitKind::Realtime) state.until += Time::realtimeAsDouble();
-  promise.wait = std::move(state);
+  // Field by field: most waits carry no predicate, and moving an empty function still costs a swap.
+  WaitState& wait = promise.wait;
+  wait.kind = state.kind;
+  wait.frame = state.frame;
+  wait.until = state.until;
+  wait.awaited = state.awaited;
+  if (state.predicate || wait.predicate) wait.predicate = std::move(state.predicate);
   return true;
 }
 
@@ -68,10 +74,6 @@ Wait MakeWait(WaitKind kind) {
   return wait;
 }
 }  // namespace
-
-Wait NextFrame() {
-  return MakeWait(WaitKind::NextFrame);
-}
 
 Wait WaitForSeconds(float seconds) {
   Wait wait = MakeWait(WaitKind::Seconds);

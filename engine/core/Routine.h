@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 
 class Component;
@@ -87,10 +89,24 @@ struct Wait {
   bool await_suspend(Routine::Handle waiting);
   void await_resume() const noexcept {}
 };
+// The wait of nearly every frame loop, kept small and inline: it carries nothing but its kind.
+struct NextFrameWait {
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Routine::Handle waiting) const noexcept {
+    WaitState& wait = waiting.promise().wait;
+    wait.kind = WaitKind::NextFrame;
+    wait.frame = Time::frameCount();
+    if (wait.predicate) wait.predicate = nullptr;  // release what an earlier WaitUntil captured
+    return true;
+  }
+  void await_resume() const noexcept {}
+};
 }  // namespace routine_detail
 
 // Resumes on the next frame.
-routine_detail::Wait NextFrame();
+inline routine_detail::NextFrameWait NextFrame() {
+  return {};
+}
 // Resumes on the first frame at which this many seconds of game time have passed.
 routine_detail::Wait WaitForSeconds(float seconds);
 // Resumes on the first frame at which this many seconds of wall-clock time have passed.

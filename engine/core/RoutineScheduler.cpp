@@ -1,6 +1,8 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,11 +13,17 @@ namespace engine {
 namespace {
 // Game time is a sum of float steps; a wait that is over by less than this still counts as over.
 constexpr double kTimeSlack = 1e-6;
+// Stale timer entries (of routines stopped while they slept) are swept out once they outnumber this.
+constexpr size_t kStaleTimerAllowance = 64;
 }  // namespace
 
+bool RoutineScheduler::Later(const Timer& a, const Timer& b) {
+  return a.until != b.until ? a.until > b.until : a.order > b.order;
+}
+
 RoutineScheduler::~RoutineScheduler() {
-  for (Record& record : _records) {
-    if (record.live && !record.running) record.handle.destroy();
+  for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
+    if (_records.IsLive(slot) && !_records[slot].running) _records[slot].handle.destroy();
   }
 }
 
@@ -30,31 +38,24 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   handle.promise().scheduler = this;
   handle.promise().owner = owner;
 
-  uint32_t index;
-  if (_free.empty()) {
-    index = static_cast<uint32_t>(_records.size());
-    _records.emplace_back();
-  } else {
-    index = _free.back();
-    _free.pop_back();
-  }
-  Record& record = _records[index];
+  const uint32_t slot = _records.Acquire();
+  Record& record = _records[slot];
   record.handle = handle;
   record.owner = owner;
-  record.live = true;
-  record.running = false;
-  record.stopRequested = false;
-  const RoutineHandle started{index, record.generation};
+  const RoutineHandle started{slot, _records.Generation(slot)};
   if (owner != nullptr) ++owner->_routineCount;
-  ++_running;
-  Resume(index);
+  Resume(slot);
   return started;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  if (handle.index >= _records.size()) return false;
-  const Record& record = _records[handle.index];
-  return record.live && record.generation == handle.generation && !record.stopRequested;
+  const Record* record = _records.Find(handle.index, handle.generation);
+  return record != nullptr && !record->stopRequested;
+}
+
+bool RoutineScheduler::IsSuspended(RoutineHandle routine) const {
+  const Record* record = _records.Find(routine.index, routine.generation);
+  return record != nullptr && !record->running && !record->stopRequested;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -69,88 +70,199 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(const Component* owner) {
   if (owner == nullptr || owner->_routineCount == 0) return;
-  for (uint32_t i = 0; i < _records.size(); ++i) {
-    const Record& record = _records[i];
-    if (record.live && record.owner == owner) Stop({i, record.generation});
+  for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
+    if (_records.IsLive(slot) && _records[slot].owner == owner) Stop({slot, _records.Generation(slot)});
   }
 }
 
 void RoutineScheduler::DropAll(const Component* owner) {
   StopAll(owner);
   // A routine that destroyed its own component is still on the stack: detach it from its dying owner.
-  for (Record& record : _records) {
-    if (record.live && record.owner == owner) {
-      --record.owner->_routineCount;
-      record.owner = nullptr;
+  if (owner != nullptr && owner->_routineCount > 0) {
+    for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
+      Record& record = _records[slot];
+      if (_records.IsLive(slot) && record.owner == owner) {
+        --record.owner->_routineCount;
+        record.owner = nullptr;
+      }
     }
   }
   CancelInvoke(owner, nullptr);
 }
 
-void RoutineScheduler::Resume(uint32_t index) {
-  Routine::Handle handle = _records[index].handle;
-  _records[index].running = true;
+void RoutineScheduler::Resume(uint32_t slot) {
+  Routine::Handle handle = _records[slot].handle;
+  _records[slot].running = true;
   handle.resume();
-  // The table may have grown during the step: index again.
-  Record& record = _records[index];
+  // The pool may have grown during the step: index again.
+  Record& record = _records[slot];
   record.running = false;
-  if (handle.done() || record.stopRequested) Finish(index);
+  if (handle.done() || record.stopRequested) {
+    Finish(slot);
+    return;
+  }
+  const RoutineHandle suspended{slot, _records.Generation(slot)};
+  const WaitState& wait = handle.promise().wait;
+  if (wait.kind == WaitKind::NextFrame) {
+    _nextFrame.push_back({suspended, wait.frame});  // the common case, spared the dispatch
+  } else {
+    Enqueue(suspended, wait);
+  }
 }
 
-void RoutineScheduler::Finish(uint32_t index) {
-  Record& record = _records[index];
-  Routine::Handle handle = record.handle;
-  if (record.owner != nullptr) --record.owner->_routineCount;
-  record.owner = nullptr;
-  record.live = false;
-  record.stopRequested = false;
-  record.handle = nullptr;
-  ++record.generation;
-  _free.push_back(index);
-  --_running;
-  handle.destroy();  // releases the routine's locals
-}
-
-bool RoutineScheduler::IsDue(const WaitState& wait) const {
-  const int frame = Time::frameCount();
+void RoutineScheduler::Enqueue(RoutineHandle routine, const WaitState& wait) {
+  const Waiting waiting{routine, wait.frame};
   switch (wait.kind) {
     case WaitKind::None:
     case WaitKind::NextFrame:
-      return frame > wait.frame;
+      _nextFrame.push_back(waiting);
+      return;
     case WaitKind::Seconds:
-      return frame > wait.frame && Time::timeAsDouble() + kTimeSlack >= wait.until;
+      AddTimer(_timers, wait.until, waiting);
+      return;
     case WaitKind::Realtime:
-      return frame > wait.frame && Time::realtimeAsDouble() + kTimeSlack >= wait.until;
+      AddTimer(_realtimeTimers, wait.until, waiting);
+      return;
     case WaitKind::Until:
-      return frame > wait.frame && wait.predicate && wait.predicate();
     case WaitKind::While:
-      return frame > wait.frame && !(wait.predicate && wait.predicate());
+      _polled.push_back(waiting);
+      return;
     case WaitKind::Routine:
-      return !IsRunning(wait.awaited);
+      if (Record* awaited = _records.Find(wait.awaited.index, wait.awaited.generation)) {
+        // Waiters stopped meanwhile would pile up on a long-lived routine: sweep at each doubling.
+        auto& waiters = awaited->waiters;
+        if (waiters.size() >= 16 && (waiters.size() & (waiters.size() - 1)) == 0)
+          std::erase_if(waiters, [&](RoutineHandle waiter) { return !IsSuspended(waiter); });
+        waiters.push_back(routine);
+      } else {
+        _woken.push_back(routine);
+      }
+      return;
     case WaitKind::EndOfFrame:
-      return false;
+      _endOfFrame.push_back(waiting);
+      return;
   }
-  return false;
+}
+
+void RoutineScheduler::AddTimer(std::vector<Timer>& timers, double until, Waiting waiting) {
+  if (timers.size() > 2 * static_cast<size_t>(_records.LiveCount()) + kStaleTimerAllowance) {
+    std::erase_if(timers, [&](const Timer& timer) { return !IsSuspended(timer.waiting.routine); });
+    std::make_heap(timers.begin(), timers.end(), Later);
+  }
+  // A NaN time is never over, as a comparison with it never holds; kept as infinity so the heap stays
+  // ordered.
+  timers.push_back(
+      {std::isnan(until) ? std::numeric_limits<double>::infinity() : until, ++_timerOrder, waiting});
+  std::push_heap(timers.begin(), timers.end(), Later);
+}
+
+void RoutineScheduler::Finish(uint32_t slot) {
+  Record& record = _records[slot];
+  Routine::Handle handle = record.handle;
+  if (record.owner != nullptr) --record.owner->_routineCount;
+  record.owner = nullptr;
+  record.stopRequested = false;
+  record.handle = nullptr;
+  _woken.insert(_woken.end(), record.waiters.begin(), record.waiters.end());
+  record.waiters.clear();
+  _records.Release(slot);
+  handle.destroy();  // releases the routine's locals
 }
 
 void RoutineScheduler::ResumeDue() {
-  for (uint32_t i = 0; i < _records.size(); ++i) {
-    const Record& record = _records[i];
-    if (!record.live || record.running || record.stopRequested) continue;
-    if (IsDue(record.handle.promise().wait)) Resume(i);
-  }
+  const int frame = Time::frameCount();
+  ResumeWoken();
+  ResumeNextFrameWaits(frame);
+  if (!_timers.empty()) ResumeTimers(_timers, Time::timeAsDouble(), frame);
+  if (!_realtimeTimers.empty()) ResumeTimers(_realtimeTimers, Time::realtimeAsDouble(), frame);
+  if (!_polled.empty()) ResumePolled(frame);
   RunDueInvokes();
 }
 
+void RoutineScheduler::ResumeWoken() {
+  // Routines woken during this pass resume in the next one.
+  _wokenBatch.swap(_woken);
+  for (RoutineHandle routine : _wokenBatch) {
+    if (IsSuspended(routine)) Resume(routine.index);
+  }
+  _wokenBatch.clear();
+}
+
+void RoutineScheduler::ResumeNextFrameWaits(int frame) {
+  _batch.swap(_nextFrame);
+  for (const Waiting& waiting : _batch) {
+    if (!IsSuspended(waiting.routine)) continue;
+    if (frame > waiting.frame) {
+      Resume(waiting.routine.index);
+    } else {
+      _nextFrame.push_back(waiting);  // began to wait earlier in this frame
+    }
+  }
+  _batch.clear();
+}
+
+void RoutineScheduler::ResumeTimers(std::vector<Timer>& timers, double now, int frame) {
+  while (!timers.empty() && timers.front().until <= now + kTimeSlack) {
+    std::pop_heap(timers.begin(), timers.end(), Later);
+    const Timer timer = timers.back();
+    timers.pop_back();
+    if (!IsSuspended(timer.waiting.routine)) continue;
+    if (frame > timer.waiting.frame) {
+      Resume(timer.waiting.routine.index);
+    } else {
+      _heldTimers.push_back(timer);  // a wait begun this frame resumes in a later one, however short
+    }
+  }
+  for (const Timer& timer : _heldTimers) {
+    timers.push_back(timer);
+    std::push_heap(timers.begin(), timers.end(), Later);
+  }
+  _heldTimers.clear();
+}
+
+void RoutineScheduler::ResumePolled(int frame) {
+  _batch.swap(_polled);
+  for (const Waiting& waiting : _batch) {
+    if (!IsSuspended(waiting.routine)) continue;
+    if (frame > waiting.frame && PredicateHolds(waiting.routine.index) && IsSuspended(waiting.routine)) {
+      Resume(waiting.routine.index);
+    } else if (IsSuspended(waiting.routine)) {
+      _polled.push_back(waiting);
+    }
+  }
+  _batch.clear();
+}
+
+bool RoutineScheduler::PredicateHolds(uint32_t slot) {
+  // The predicate is game code and lives in the routine's frame: a stop from inside it must not destroy the
+  // frame under it, so the routine counts as running until the predicate returns.
+  _records[slot].running = true;
+  const WaitState& wait = _records[slot].handle.promise().wait;
+  const bool holds = wait.predicate && wait.predicate();
+  const bool until = wait.kind == WaitKind::Until;
+  Record& record = _records[slot];
+  record.running = false;
+  if (record.stopRequested) {
+    Finish(slot);
+    return false;
+  }
+  return until ? holds : !holds;
+}
+
 void RoutineScheduler::ResumeEndOfFrame() {
+  if (_endOfFrame.empty()) return;
   _inEndOfFramePass = true;
   const int frame = Time::frameCount();
-  for (uint32_t i = 0; i < _records.size(); ++i) {
-    const Record& record = _records[i];
-    if (!record.live || record.running || record.stopRequested) continue;
-    const WaitState& wait = record.handle.promise().wait;
-    if (wait.kind == WaitKind::EndOfFrame && frame >= wait.frame) Resume(i);
+  _batch.swap(_endOfFrame);
+  for (const Waiting& waiting : _batch) {
+    if (!IsSuspended(waiting.routine)) continue;
+    if (frame >= waiting.frame) {
+      Resume(waiting.routine.index);
+    } else {
+      _endOfFrame.push_back(waiting);
+    }
   }
+  _batch.clear();
   _inEndOfFramePass = false;
 }
 

@@ -1,11 +1,18 @@
 #pragma once
-// Runs the routines and delayed calls of one scene. Records live in a slot table that is reused, so a
+// Runs the routines and delayed calls of one scene. Records live in a slot pool that is reused, so a
 // steady number of routines costs no allocation per frame.
+//
+// A suspended routine sits in exactly one place that matches its wait: the next-frame list, a timer heap
+// (game or wall-clock time), the list of predicates polled each frame, the waiters of the routine it
+// awaits, or the end-of-frame list. A frame touches only the routines whose wait may be over, so thousands
+// of sleeping routines cost nothing, and a frame with no end-of-frame waits has no end-of-frame pass.
+// Entries of routines stopped meanwhile are skipped by their generation.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SlotPool.h"
 
 namespace engine {
 
@@ -21,9 +28,10 @@ class RoutineScheduler {
   void Stop(RoutineHandle handle);
   void StopAll(const Component* owner);
   bool IsRunning(RoutineHandle handle) const;
-  int RunningCount() const { return _running; }
+  int RunningCount() const { return _records.LiveCount(); }
 
-  // Frame step 4: routines whose wait is over resume, then due delayed calls run.
+  // Frame step 4: routines whose wait is over resume, then due delayed calls run. A routine whose awaited
+  // routine finishes during this step resumes in the next frame's step.
   void ResumeDue();
   // Frame step 8.
   void ResumeEndOfFrame();
@@ -38,10 +46,18 @@ class RoutineScheduler {
   struct Record {
     Routine::Handle handle;
     Component* owner = nullptr;
-    uint32_t generation = 1;
-    bool live = false;
-    bool running = false;  // inside resume: its frame cannot be destroyed yet
+    std::vector<RoutineHandle> waiters;  // routines that await this one
+    bool running = false;                // inside resume: its frame cannot be destroyed yet
     bool stopRequested = false;
+  };
+  struct Waiting {
+    RoutineHandle routine;
+    int frame;  // the frame count its wait began at (end-of-frame: the first frame it may resume in)
+  };
+  struct Timer {
+    double until;    // game or wall-clock seconds
+    uint64_t order;  // equal times resume in the order they began to wait
+    Waiting waiting;
   };
   struct Invocation {
     Ref<Component> target;
@@ -52,15 +68,32 @@ class RoutineScheduler {
     bool done;
   };
 
-  bool IsDue(const WaitState& wait) const;
-  void Resume(uint32_t index);
-  void Finish(uint32_t index);
+  static bool Later(const Timer& a, const Timer& b);  // heap order: the earliest on top
+  bool IsSuspended(RoutineHandle routine) const;
+  void Resume(uint32_t slot);
+  // The rare paths of Resume, kept out of it so that resuming a frame loop stays a few instructions.
+  [[gnu::noinline]] void Enqueue(RoutineHandle routine, const WaitState& wait);
+  void AddTimer(std::vector<Timer>& timers, double until, Waiting waiting);
+  void ResumeWoken();
+  void ResumeNextFrameWaits(int frame);
+  void ResumeTimers(std::vector<Timer>& timers, double now, int frame);
+  void ResumePolled(int frame);
+  bool PredicateHolds(uint32_t slot);
+  [[gnu::noinline]] void Finish(uint32_t slot);
   void RunDueInvokes();
 
-  std::vector<Record> _records;
-  std::vector<uint32_t> _free;
+  SlotPool<Record> _records;
+  std::vector<Waiting> _nextFrame;
+  std::vector<Timer> _timers;          // a min-heap on (until, order)
+  std::vector<Timer> _realtimeTimers;  // likewise, on the wall clock
+  std::vector<Waiting> _polled;        // WaitUntil and WaitWhile
+  std::vector<RoutineHandle> _woken;   // their awaited routine has finished
+  std::vector<Waiting> _endOfFrame;
+  std::vector<Waiting> _batch;  // scratch of one pass
+  std::vector<RoutineHandle> _wokenBatch;
+  std::vector<Timer> _heldTimers;  // over in time but begun this frame
+  uint64_t _timerOrder = 0;
   std::vector<Invocation> _invocations;
-  int _running = 0;
   bool _inEndOfFramePass = false;
 };
 

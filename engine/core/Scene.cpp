@@ -217,17 +217,39 @@ void Scene::RunStarts() {
   _startBatch.clear();
 }
 
+void Scene::IndexFrameHooks(Component& component) {
+  if ((component._frameHooks & Component::kUpdateHook) != 0) {
+    component._updateIndex = static_cast<uint32_t>(_updates.size());
+    _updates.push_back(&component);
+  }
+  if ((component._frameHooks & Component::kLateUpdateHook) != 0) {
+    component._lateUpdateIndex = static_cast<uint32_t>(_lateUpdates.size());
+    _lateUpdates.push_back(&component);
+  }
+}
+
+void Scene::UnindexFrameHooks(Component& component) {
+  if (component._updateIndex < _updates.size() && _updates[component._updateIndex] == &component)
+    _updates[component._updateIndex] = nullptr;
+  if (component._lateUpdateIndex < _lateUpdates.size() &&
+      _lateUpdates[component._lateUpdateIndex] == &component)
+    _lateUpdates[component._lateUpdateIndex] = nullptr;
+}
+
 void Scene::RunUpdates(bool late) {
+  if (late) {
+    Walk(_lateUpdates, &Component::LateUpdate);
+  } else {
+    Walk(_updates, &Component::Update);
+  }
+}
+
+void Scene::Walk(const std::vector<Component*>& walked, void (Component::*hook)()) {
   // Components added during this walk sit beyond `count` and wait for the next frame.
-  const size_t count = _components.size();
+  const size_t count = walked.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* component = _components[i];
-    if (component == nullptr || !component->_started || !component->_onEnableCalled) continue;
-    if (late) {
-      component->LateUpdate();
-    } else {
-      component->Update();
-    }
+    Component* component = walked[i];
+    if (component != nullptr && component->_started && component->_onEnableCalled) (component->*hook)();
   }
 }
 
@@ -367,6 +389,7 @@ void Scene::Unlink(GameObject& object) {
       _components[component->_sceneIndex] = nullptr;
       _componentsRemoved = true;
       UnindexType(*component);
+      UnindexFrameHooks(*component);
     }
   }
   const size_t index = object._sceneIndex;
@@ -392,6 +415,7 @@ void Scene::TearDownComponent(Component& component) {
     _components[component._sceneIndex] = nullptr;
     _componentsRemoved = true;
     UnindexType(component);
+    UnindexFrameHooks(component);
   }
   object.RemoveComponent(component);
 }
@@ -418,6 +442,18 @@ void Scene::CompactComponents() {
     _components[kept++] = component;
   }
   _components.resize(kept);
+  CompactWalk(_updates, &Component::_updateIndex);
+  CompactWalk(_lateUpdates, &Component::_lateUpdateIndex);
+}
+
+void Scene::CompactWalk(std::vector<Component*>& walk, uint32_t Component::*index) {
+  size_t kept = 0;
+  for (Component* component : walk) {
+    if (component == nullptr) continue;
+    component->*index = static_cast<uint32_t>(kept);
+    walk[kept++] = component;
+  }
+  walk.resize(kept);
 }
 
 }  // namespace engine

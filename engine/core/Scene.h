@@ -147,6 +147,7 @@ class Scene {
     for (auto& [type, index] : _typeIndex) {
       if (index.matches(component)) index.members.push_back(&component);
     }
+    IndexFrameHooks(component);
   }
   void UnindexType(const Component& component);
   void HierarchyChanged() { ++_hierarchyVersion; }
@@ -175,11 +176,14 @@ class Scene {
       return dynamic_cast<T*>(component);  // an interface the component implements
     }
   }
+  void IndexFrameHooks(Component& component);
+  void UnindexFrameHooks(Component& component);
   void QueueStart(Component& component) { _pendingStart.push_back(&component); }
   void IndexTag(GameObject& object);
   void UnindexTag(GameObject& object);
   void RunStarts();
   void RunUpdates(bool late);
+  static void Walk(const std::vector<Component*>& walked, void (Component::*hook)());
   void RunSystems(FramePhase phase);
   void RunTeardown();
   void QueueDueDelayedDestroys();
@@ -188,6 +192,7 @@ class Scene {
   void SendDestroy(GameObject& object);
   void Unlink(GameObject& object);
   void CompactComponents();
+  static void CompactWalk(std::vector<Component*>& walk, uint32_t Component::*index);
   void Mark(FrameStep step) {
     if (_observer) _observer(step);
   }
@@ -196,6 +201,8 @@ class Scene {
   size_t _objectCount = 0;
   std::vector<Transform*> _roots;                                     // root sibling order
   std::vector<Component*> _components;                                // creation order; null where removed
+  std::vector<Component*> _updates;      // those with an Update, creation order; null where removed
+  std::vector<Component*> _lateUpdates;  // those with a LateUpdate, likewise
   mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;  // filled by the first query per type
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Component>> _startBatch;

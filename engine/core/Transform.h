@@ -22,7 +22,8 @@ struct Affine2D {
 
 class Transform : public Component {
  public:
-  const char* TypeName() const override { return "Transform"; }
+  static constexpr const char* kTypeName = "Transform";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   Vec3 localPosition() const { return _localPosition; }

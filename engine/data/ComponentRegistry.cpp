@@ -2,23 +2,7 @@
 
 #include <map>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/StaticResets.h"
-#include "engine/core/Transform.h"
-#include "engine/fx/LineRenderer.h"
-#include "engine/fx/ParticleSystem.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/SortingOverride.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -71,25 +55,6 @@ std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;
   for (const auto& [name, factory] : Factories()) names.push_back(name);
   return names;
-}
-
-void ComponentRegistry::RegisterEngineComponents() {
-  Register<Transform>("Transform");
-  Register<Animator>("Animator");
-  Register<ParticleSystem>("ParticleSystem");
-  Register<LineRenderer>("LineRenderer");
-  Register<Rigidbody2D>("Rigidbody2D");
-  Register<Camera>("Camera");
-  Register<SpriteRenderer>("SpriteRenderer");
-  Register<NavMeshSurface>("NavMeshSurface");
-  Register<NavMeshAgent>("NavMeshAgent");
-  Register<RectTransform>("RectTransform");
-  Register<Canvas>("Canvas");
-  Register<CanvasGroup>("CanvasGroup");
-  Register<SortingOverride>("SortingOverride");
-  Register<Image>("Image");
-  Register<Text>("Text");
-  Register<Button>("Button");
 }
 
 }  // namespace engine

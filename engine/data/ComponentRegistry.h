@@ -1,10 +1,14 @@
 #pragma once
 // Maps a component type name, as templates and scenes write it, to a factory. The engine registers its own
-// components; the game registers all of its components at start-up in one place.
+// components (engine/EngineComponents.h); the game registers all of its components at start-up in one place.
+//
+// A registered type names itself once, in `static constexpr const char* kTypeName`, which its TypeName()
+// override returns, so a written template always reads back.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,10 +19,10 @@ class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
 
-  // `name` must be what T::TypeName() returns, so that a written template reads back.
   template <typename T>
-  static void Register(std::string name) {
-    Add(std::move(name), [] { return std::make_unique<T>(); });
+  static void Register() {
+    AssertNamesItself<T>();
+    Add(T::kTypeName, [] { return Component::Make<T>(); });
   }
   static void Add(std::string name, Factory factory);
   static std::unique_ptr<Component> Create(std::string_view name);  // null when unknown
@@ -26,17 +30,24 @@ class ComponentRegistry {
   static std::vector<std::string> Names();
 
   // Named operations that data can call, such as a button's click written in a scene
-  // ("Inventory.AutoSort"). The type name is the component's TypeName().
+  // ("Inventory.AutoSort"), filed under T's type name.
   using Action = std::function<void(Component&)>;
   template <typename T>
-  static void RegisterAction(std::string typeName, std::string actionName, void (T::*method)()) {
-    AddAction(std::move(typeName), std::move(actionName),
+  static void RegisterAction(std::string actionName, void (T::*method)()) {
+    AssertNamesItself<T>();
+    AddAction(T::kTypeName, std::move(actionName),
               [method](Component& component) { (static_cast<T&>(component).*method)(); });
   }
   static void AddAction(std::string typeName, std::string actionName, Action action);
   static const Action* FindAction(std::string_view typeName, std::string_view actionName);
-  // The engine's own component types (Transform and those of the engine's modules); safe to call twice.
-  static void RegisterEngineComponents();
+
+ private:
+  // A type that inherits its base's TypeName would register under the base's name.
+  template <typename T>
+  static void AssertNamesItself() {
+    static_assert(std::is_same_v<decltype(&T::TypeName), const char* (T::*)() const>,
+                  "a registered component overrides TypeName() to return its own kTypeName");
+  }
 };
 
 }  // namespace engine

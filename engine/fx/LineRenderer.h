@@ -11,7 +11,8 @@ namespace engine {
 
 class LineRenderer : public Component {
  public:
-  const char* TypeName() const override { return "LineRenderer"; }
+  static constexpr const char* kTypeName = "LineRenderer";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   int positionCount() const { return static_cast<int>(_positions.size()); }

@@ -23,7 +23,8 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
-  const char* TypeName() const override { return "ParticleSystem"; }
+  static constexpr const char* kTypeName = "ParticleSystem";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   // Emits a burst (replacing particles still alive); with children, every particle system below too.

@@ -19,7 +19,8 @@ class NavMeshSurface;
 
 class NavMeshAgent : public Component {
  public:
-  const char* TypeName() const override { return "NavMeshAgent"; }
+  static constexpr const char* kTypeName = "NavMeshAgent";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override;
   void OnDisable() override;

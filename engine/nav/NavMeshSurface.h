@@ -29,7 +29,8 @@ class NavMeshSurface : public Component {
  public:
   NavMeshSurface();
   ~NavMeshSurface() override;
-  const char* TypeName() const override { return "NavMeshSurface"; }
+  static constexpr const char* kTypeName = "NavMeshSurface";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override;
   void OnDisable() override;

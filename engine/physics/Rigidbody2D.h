@@ -7,7 +7,8 @@ namespace engine {
 
 class Rigidbody2D : public Component {
  public:
-  const char* TypeName() const override { return "Rigidbody2D"; }
+  static constexpr const char* kTypeName = "Rigidbody2D";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override {
     Component::Fields(visitor);
     visitor.Field("isKinematic", isKinematic);

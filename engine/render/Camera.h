@@ -13,7 +13,8 @@ class Scene;
 
 class Camera : public Component {
  public:
-  const char* TypeName() const override { return "Camera"; }
+  static constexpr const char* kTypeName = "Camera";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void OnEnable() override;
   void OnDisable() override;

@@ -16,7 +16,8 @@ class RenderBackend;
 
 class SpriteRenderer : public Renderer {
  public:
-  const char* TypeName() const override { return "SpriteRenderer"; }
+  static constexpr const char* kTypeName = "SpriteRenderer";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string spritePath;  // resource path, field "sprite"

@@ -2,29 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenTiming.h"
 
 namespace engine {
 namespace {
 
-// Float steps summed over a cycle fall a hair short of or past its length; a remainder this small counts as
-// arrived, so a 1 s tween at 1/60 s steps ends on the 60th step rather than the 61st.
-constexpr double kEpsilon = 1e-5;
-constexpr double kForever = std::numeric_limits<double>::infinity();
-
-uint32_t NextGeneration() {
-  static uint32_t generation = 0;
-  return ++generation;
-}
-
-// Cycles to play: -1 for endless.
-int Cycles(int loops) {
-  return loops < 0 ? -1 : std::max(1, loops);
-}
+using namespace tween_timing;
 
 // Exact at both ends, so a finished tween lands on its end value and a yoyo back on its start value.
 float Blend(float from, float to, float progress) {
@@ -40,31 +27,6 @@ Vec3 BlendVec3(const TweenValue& from, const TweenValue& to, float progress) {
           Blend(from.v[2], to.v[2], progress)};
 }
 
-// The cycle under way `play` seconds after the delay. The instant a cycle ends still belongs to it, so a
-// restarting tween shows each cycle's end value before it starts over.
-double CycleAt(double play, float duration) {
-  if (play <= duration) return 0;  // the common case, spared the division
-  return std::ceil(play / duration) - 1;
-}
-
-bool IsBackwardCycle(LoopType type, double cycle) {
-  return type == LoopType::Yoyo && (static_cast<int64_t>(cycle) & 1) == 1;
-}
-
-// Eased progress of a tween `play` seconds after its delay.
-float ProgressAt(Ease ease, float duration, int loops, LoopType type, double play) {
-  const int cycles = Cycles(loops);
-  if (duration <= 0) return cycles > 0 && IsBackwardCycle(type, cycles - 1) ? 0.0f : 1.0f;
-  double cycle = cycles - 1;
-  double local = duration;
-  if (cycles < 0 || play < cycles * static_cast<double>(duration) - kEpsilon) {
-    cycle = CycleAt(play, duration);
-    local = std::max(play, 0.0) - cycle * duration;
-  }
-  const float linear = static_cast<float>(local / duration);
-  return Evaluate(ease, IsBackwardCycle(type, cycle) ? 1 - linear : linear);
-}
-
 }  // namespace
 
 // --- Frame step ---
@@ -72,15 +34,15 @@ float ProgressAt(Ease ease, float duration, int loops, LoopType type, double pla
 void TweenSystem::Run(Scene& /*scene*/) {
   const double deltaTime = Time::deltaTime();
   _running = true;
-  const auto tweenCount = static_cast<uint32_t>(_tweens.size());
+  const uint32_t tweenCount = _tweens.SlotCount();
   for (uint32_t slot = 0; slot < tweenCount; ++slot) {
     const TweenRecord& record = _tweens[slot];
-    if (record.live && record.armed && record.sequence == kNoSlot) AdvanceTween(slot, deltaTime);
+    if (_tweens.IsLive(slot) && record.armed && record.sequence == kNoSlot) AdvanceTween(slot, deltaTime);
   }
-  const auto sequenceCount = static_cast<uint32_t>(_sequences.size());
+  const uint32_t sequenceCount = _sequences.SlotCount();
   for (uint32_t slot = 0; slot < sequenceCount; ++slot) {
     const SequenceRecord& sequence = _sequences[slot];
-    if (sequence.live && sequence.armed) AdvanceSequence(slot, deltaTime);
+    if (_sequences.IsLive(slot) && sequence.armed) AdvanceSequence(slot, deltaTime);
   }
   _running = false;
   for (uint32_t slot : _armAfterRun) _tweens[slot].armed = true;
@@ -93,19 +55,9 @@ void TweenSystem::Run(Scene& /*scene*/) {
 
 Tween TweenSystem::NewTween(Object* target, TweenProperty property, TweenValue start, TweenValue end,
                             float duration) {
-  uint32_t slot = 0;
-  if (_freeTweens.empty()) {
-    slot = static_cast<uint32_t>(_tweens.size());
-    _tweens.emplace_back();
-    _tweenCallbacks.emplace_back();
-  } else {
-    slot = _freeTweens.back();
-    _freeTweens.pop_back();
-  }
+  const uint32_t slot = _tweens.Acquire();
+  if (slot >= _tweenCallbacks.size()) _tweenCallbacks.resize(slot + 1);
   TweenRecord& record = _tweens[slot];
-  record = TweenRecord{};
-  record.generation = NextGeneration();
-  record.live = true;
   record.armed = !_running;
   record.target = target;
   record.hasTarget = target != nullptr;
@@ -113,9 +65,9 @@ Tween TweenSystem::NewTween(Object* target, TweenProperty property, TweenValue s
   record.start = start;
   record.end = end;
   record.duration = duration > 0 ? duration : 0;  // also turns NaN into an instant tween
+  if (target != nullptr) LinkToTarget(slot, *target);
   if (_running) _armAfterRun.push_back(slot);
-  ++_liveTweens;
-  return {slot, record.generation};
+  return {slot, _tweens.Generation(slot)};
 }
 
 Tween TweenSystem::AddTransformTween(Transform* target, TweenProperty property, Vec3 end, float duration) {
@@ -197,45 +149,71 @@ Tween TweenSystem::AddValueTween(Object* target, std::function<TweenValue()> rea
 }
 
 Sequence TweenSystem::AddSequence() {
-  uint32_t slot = 0;
-  if (_freeSequences.empty()) {
-    slot = static_cast<uint32_t>(_sequences.size());
-    _sequences.emplace_back();
-  } else {
-    slot = _freeSequences.back();
-    _freeSequences.pop_back();
-  }
+  const uint32_t slot = _sequences.Acquire();
   SequenceRecord& sequence = _sequences[slot];
-  sequence = SequenceRecord{};
-  sequence.generation = NextGeneration();
-  sequence.live = true;
   sequence.armed = !_running;
   if (_running) _armSequencesAfterRun.push_back(slot);
-  ++_liveSequences;
-  return {slot, sequence.generation};
+  return {slot, _sequences.Generation(slot)};
 }
 
 // --- Queries by target ---
 
 int TweenSystem::KillTweensOf(const Object* target, bool complete) {
   if (target == nullptr) return 0;
-  int killed = 0;
-  // Completion callbacks may add tweens; those are not this call's business.
-  const auto count = static_cast<uint32_t>(_tweens.size());
-  for (uint32_t slot = 0; slot < count; ++slot) {
-    const TweenRecord& record = _tweens[slot];
-    if (!record.live || !record.hasTarget || record.target.Get() != target) continue;
-    ++killed;
-    Kill(Tween(slot, record.generation), complete);
+  // Completion callbacks may add tweens; those are not this call's business. Kills go in slot order. The
+  // batch's storage is reused; a callback that kills the tweens of another object gets storage of its own.
+  std::vector<Tween> batch = std::move(_killBatch);
+  batch.clear();
+  for (uint32_t slot = FirstTweenOf(*target); slot != kNoSlot; slot = _tweens[slot].nextOfTarget) {
+    if (_tweens[slot].target.Get() == target) batch.push_back(Tween(slot, _tweens.Generation(slot)));
   }
+  std::sort(batch.begin(), batch.end(), [](Tween a, Tween b) { return a._slot < b._slot; });
+  int killed = 0;
+  for (Tween tween : batch) {
+    if (Find(tween) == nullptr) continue;  // an earlier kill's callback ended it
+    ++killed;
+    Kill(tween, complete);
+  }
+  _killBatch = std::move(batch);
   return killed;
 }
 
 bool TweenSystem::IsTweening(const Object* target) const {
   if (target == nullptr) return false;
-  return std::any_of(_tweens.begin(), _tweens.end(), [&](const TweenRecord& record) {
-    return record.live && record.hasTarget && record.target.Get() == target;
-  });
+  for (uint32_t slot = FirstTweenOf(*target); slot != kNoSlot; slot = _tweens[slot].nextOfTarget) {
+    if (_tweens[slot].target.Get() == target) return true;
+  }
+  return false;
+}
+
+// Each object slot heads a list of the tweens whose target holds it. A dead target's tweens may share the
+// list with those of a newer object in its slot until they are released, so walks compare the target.
+uint32_t TweenSystem::FirstTweenOf(const Object& target) const {
+  const uint32_t objectSlot = target.SlotIndex();
+  return objectSlot < _firstTweenOf.size() ? _firstTweenOf[objectSlot] : kNoSlot;
+}
+
+void TweenSystem::LinkToTarget(uint32_t slot, const Object& target) {
+  const uint32_t objectSlot = target.SlotIndex();
+  if (objectSlot >= _firstTweenOf.size()) _firstTweenOf.resize(objectSlot + 1, kNoSlot);
+  TweenRecord& record = _tweens[slot];
+  record.targetSlot = objectSlot;
+  record.previousOfTarget = kNoSlot;
+  record.nextOfTarget = _firstTweenOf[objectSlot];
+  if (record.nextOfTarget != kNoSlot) _tweens[record.nextOfTarget].previousOfTarget = slot;
+  _firstTweenOf[objectSlot] = slot;
+}
+
+void TweenSystem::UnlinkFromTarget(uint32_t slot) {
+  TweenRecord& record = _tweens[slot];
+  if (record.targetSlot == kNoSlot) return;
+  if (record.previousOfTarget != kNoSlot) {
+    _tweens[record.previousOfTarget].nextOfTarget = record.nextOfTarget;
+  } else {
+    _firstTweenOf[record.targetSlot] = record.nextOfTarget;
+  }
+  if (record.nextOfTarget != kNoSlot) _tweens[record.nextOfTarget].previousOfTarget = record.previousOfTarget;
+  record.targetSlot = record.previousOfTarget = record.nextOfTarget = kNoSlot;
 }
 
 // --- Tween handles ---
@@ -249,7 +227,7 @@ const TweenSystem::TweenRecord* TweenSystem::Find(Tween tween) const {
 }
 
 bool TweenSystem::IsLive(uint32_t slot, uint32_t generation) const {
-  return slot < _tweens.size() && _tweens[slot].live && _tweens[slot].generation == generation;
+  return _tweens.IsLive(slot, generation);
 }
 
 void TweenSystem::SetEase(Tween tween, Ease ease) {
@@ -324,7 +302,7 @@ void TweenSystem::AdvanceTween(uint32_t slot, double deltaTime) {
   const int cycles = Cycles(record.loops);
   const bool finished = record.duration <= 0 ||
                         (cycles > 0 && play >= cycles * static_cast<double>(record.duration) - kEpsilon);
-  const uint32_t generation = record.generation;
+  const uint32_t generation = _tweens.Generation(slot);
   Apply(slot, target, ProgressAt(record.ease, record.duration, record.loops, record.loopType, play));
   if (finished && IsLive(slot, generation)) RunOnComplete(slot, true);
 }
@@ -335,7 +313,7 @@ void TweenSystem::Apply(uint32_t slot, Object* target, float progress) {
     TweenValue value;
     for (int i = 0; i < 4; ++i) value.v[i] = Blend(record.start.v[i], record.end.v[i], progress);
     // The setter is game code: it may add or kill tweens, so it runs from a local and goes back after.
-    const uint32_t generation = record.generation;
+    const uint32_t generation = _tweens.Generation(slot);
     std::function<void(const TweenValue&)> apply = std::move(_tweenCallbacks[slot].apply);
     if (apply) apply(value);
     if (IsLive(slot, generation) && !_tweenCallbacks[slot].apply)
@@ -377,7 +355,7 @@ void TweenSystem::Apply(uint32_t slot, Object* target, float progress) {
 }
 
 void TweenSystem::RunOnComplete(uint32_t slot, bool release) {
-  const uint32_t generation = _tweens[slot].generation;
+  const uint32_t generation = _tweens.Generation(slot);
   std::function<void()> callback = std::move(_tweenCallbacks[slot].onComplete);
   if (release) ReleaseTween(slot);
   if (callback) callback();
@@ -387,309 +365,10 @@ void TweenSystem::RunOnComplete(uint32_t slot, bool release) {
 }
 
 void TweenSystem::ReleaseTween(uint32_t slot) {
-  TweenRecord& record = _tweens[slot];
-  record.live = false;
-  record.target.Reset();
+  UnlinkFromTarget(slot);
+  _tweens[slot].target.Reset();
   _tweenCallbacks[slot] = TweenCallbacks{};  // frees what the callbacks captured
-  --_liveTweens;
-  _freeTweens.push_back(slot);
-}
-
-// --- Sequence handles ---
-
-TweenSystem::SequenceRecord* TweenSystem::Find(Sequence sequence) {
-  return IsLiveSequence(sequence._slot, sequence._generation) ? &_sequences[sequence._slot] : nullptr;
-}
-
-bool TweenSystem::IsLiveSequence(uint32_t slot, uint32_t generation) const {
-  return slot < _sequences.size() && _sequences[slot].live && _sequences[slot].generation == generation;
-}
-
-bool TweenSystem::IsActive(Sequence sequence) const {
-  return IsLiveSequence(sequence._slot, sequence._generation) &&
-         !MemberTargetDied(_sequences[sequence._slot]);
-}
-
-void TweenSystem::AddTweenStep(Sequence sequence, Tween tween, bool join) {
-  // A step that begins later starts from what the steps before it left, not from the value at the time
-  // the sequence was built (a punch of grow, shrink, settle would otherwise snap back between its steps).
-  if (TweenRecord* member = Find(tween); member != nullptr && Find(sequence) != nullptr)
-    member->startPending = true;
-  SequenceStep step;
-  step.kind = join ? StepKind::Join : StepKind::Append;
-  step.tween = tween;
-  AddStep(sequence, std::move(step));
-}
-
-void TweenSystem::AddIntervalStep(Sequence sequence, float seconds) {
-  SequenceStep step;
-  step.kind = StepKind::Interval;
-  step.seconds = seconds;
-  AddStep(sequence, std::move(step));
-}
-
-void TweenSystem::AddCallbackStep(Sequence sequence, std::function<void()> callback) {
-  SequenceStep step;
-  step.kind = StepKind::Callback;
-  step.callback = std::move(callback);
-  AddStep(sequence, std::move(step));
-}
-
-void TweenSystem::AddStep(Sequence sequence, SequenceStep step) {
-  SequenceRecord* record = Find(sequence);
-  if (record == nullptr) return;
-  if (record->laidOut) {
-    Log::Warning("A sequence takes no new steps once it has started playing; the step is ignored.");
-    return;
-  }
-  if (IsTweenStep(step.kind)) {
-    TweenRecord* member = Find(step.tween);
-    if (member == nullptr || member->sequence != kNoSlot) {
-      Log::Warning(
-          "Only a running tween that belongs to no sequence can be added to one; the step is ignored.");
-      return;
-    }
-    member->sequence = sequence._slot;
-    member->elapsed = 0;
-  }
-  record->steps.push_back(std::move(step));
-}
-
-void TweenSystem::SetLoops(Sequence sequence, int loops, LoopType type) {
-  if (SequenceRecord* record = Find(sequence)) {
-    record->loops = loops;
-    record->loopType = type;
-  }
-}
-
-void TweenSystem::SetOnComplete(Sequence sequence, std::function<void()> callback) {
-  if (SequenceRecord* record = Find(sequence)) record->onComplete = std::move(callback);
-}
-
-void TweenSystem::Kill(Sequence sequence, bool complete) {
-  SequenceRecord* record = Find(sequence);
-  if (record == nullptr) return;
-  const uint32_t slot = sequence._slot;
-  if (!complete || MemberTargetDied(*record)) {
-    ReleaseSequence(slot);
-    return;
-  }
-  if (!record->laidOut) LayOut(slot);
-  double from = 0;
-  EnterCycle(slot, from);
-  if (!IsLiveSequence(slot, sequence._generation)) return;
-  const bool backward = IsBackward(_sequences[slot]);
-  Traverse(slot, backward, from, backward ? 0 : _sequences[slot].length);
-  if (!IsLiveSequence(slot, sequence._generation)) return;
-  const SequenceRecord& played = _sequences[slot];
-  const int cycles = Cycles(played.loops);
-  const bool endsBackward =
-      cycles > 0 ? played.loopType == LoopType::Yoyo && (cycles - 1) % 2 == 1 : backward;
-  if (endsBackward != backward) SetMembersAtCycleEdge(slot, !endsBackward);
-  if (IsLiveSequence(slot, sequence._generation)) FinishSequence(slot);
-}
-
-// --- Advancing sequences ---
-
-void TweenSystem::LayOut(uint32_t slot) {
-  SequenceRecord& sequence = _sequences[slot];
-  double end = 0;
-  double lastStart = 0;
-  for (SequenceStep& step : sequence.steps) {
-    step.offset = end;
-    step.span = 0;
-    switch (step.kind) {
-      case StepKind::Append:
-      case StepKind::Join:
-        if (TweenRecord* member = Find(step.tween)) {
-          if (member->loops < 0) {
-            Log::Warning("An endless tween plays one cycle inside a sequence.");
-            member->loops = 1;
-          }
-          step.span = member->delay + Cycles(member->loops) * static_cast<double>(member->duration);
-        }
-        if (step.kind == StepKind::Append) {
-          lastStart = step.offset;
-        } else {
-          step.offset = lastStart;
-        }
-        break;
-      case StepKind::Interval:
-        step.span = step.seconds > 0 ? step.seconds : 0;
-        break;
-      case StepKind::Callback:
-        break;
-    }
-    end = std::max(end, step.offset + step.span);
-  }
-  sequence.length = end;
-  sequence.laidOut = true;
-}
-
-bool TweenSystem::MemberTargetDied(const SequenceRecord& sequence) const {
-  for (const SequenceStep& step : sequence.steps) {
-    if (!IsTweenStep(step.kind)) continue;
-    const TweenRecord* member = Find(step.tween);
-    if (member != nullptr && member->hasTarget && !member->target) return true;
-  }
-  return false;
-}
-
-bool TweenSystem::IsBackward(const SequenceRecord& sequence) const {
-  return sequence.loopType == LoopType::Yoyo && sequence.cycle % 2 == 1;
-}
-
-bool TweenSystem::IsFinalCycle(const SequenceRecord& sequence) const {
-  const int cycles = Cycles(sequence.loops);
-  return cycles > 0 && sequence.cycle >= cycles - 1;
-}
-
-// Sets `from` to the playhead's timeline position; on entering a cycle, plays that cycle's start first.
-// Positions run from 0 to length on the timeline; -1 stands for "before the start", so that steps at 0 run.
-void TweenSystem::EnterCycle(uint32_t slot, double& from) {
-  SequenceRecord& sequence = _sequences[slot];
-  const bool backward = IsBackward(sequence);
-  if (sequence.cycleEntered) {
-    from = backward ? sequence.length - sequence.cycleTime : sequence.cycleTime;
-    return;
-  }
-  sequence.cycleEntered = true;
-  if (sequence.cycle == 0) {
-    from = -1;
-  } else if (sequence.loopType == LoopType::Restart) {
-    from = -1;
-    SetMembersAtCycleEdge(slot, false);  // rewind, so every member starts the cycle from its start value
-  } else {
-    from = backward ? sequence.length : 0;  // a yoyo turn: the edge was played at the end of the last pass
-  }
-}
-
-void TweenSystem::AdvanceSequence(uint32_t slot, double deltaTime) {
-  if (!_sequences[slot].laidOut) LayOut(slot);
-  if (MemberTargetDied(_sequences[slot])) {
-    ReleaseSequence(slot);
-    return;
-  }
-  const uint32_t generation = _sequences[slot].generation;
-  if (_sequences[slot].length <= kEpsilon) {
-    // Only instant steps: one pass, whatever the loops, or an endless sequence would spin forever.
-    _sequences[slot].cycleEntered = true;
-    Traverse(slot, false, -1, 0);
-    if (IsLiveSequence(slot, generation)) FinishSequence(slot);
-    return;
-  }
-  double remaining = deltaTime;
-  while (true) {
-    double from = 0;
-    EnterCycle(slot, from);
-    if (!IsLiveSequence(slot, generation)) return;
-    SequenceRecord& sequence = _sequences[slot];
-    const double left = sequence.length - sequence.cycleTime;
-    const bool reachesEnd = remaining >= left - kEpsilon;
-    sequence.cycleTime = reachesEnd ? sequence.length : sequence.cycleTime + remaining;
-    remaining = reachesEnd ? std::max(remaining - left, 0.0) : 0.0;
-    const bool backward = IsBackward(sequence);
-    Traverse(slot, backward, from, backward ? sequence.length - sequence.cycleTime : sequence.cycleTime);
-    if (!IsLiveSequence(slot, generation) || !reachesEnd) return;
-    SequenceRecord& ended = _sequences[slot];
-    if (IsFinalCycle(ended)) {
-      FinishSequence(slot);
-      return;
-    }
-    ++ended.cycle;
-    ended.cycleTime = 0;
-    ended.cycleEntered = false;
-    if (remaining <= 0) return;
-  }
-}
-
-// Moves the playhead from one timeline position to another within one cycle. Forward, steps run in order and
-// callbacks in (from, to] fire; backward, steps run in reverse and callbacks in [to, from) fire.
-void TweenSystem::Traverse(uint32_t slot, bool backward, double from, double to) {
-  const uint32_t generation = _sequences[slot].generation;
-  const size_t count = _sequences[slot].steps.size();
-  for (size_t k = 0; k < count && IsLiveSequence(slot, generation); ++k) {
-    const size_t index = backward ? count - 1 - k : k;
-    SequenceStep& step = _sequences[slot].steps[index];
-    if (IsTweenStep(step.kind)) {
-      PlayMember(slot, static_cast<uint32_t>(index), backward, from, to);
-      continue;
-    }
-    if (step.kind != StepKind::Callback) continue;
-    const bool passed =
-        backward ? to <= step.offset && step.offset < from : from < step.offset && step.offset <= to;
-    if (!passed) continue;
-    std::function<void()> callback = std::move(step.callback);
-    if (callback) callback();
-    if (IsLiveSequence(slot, generation) && !_sequences[slot].steps[index].callback)
-      _sequences[slot].steps[index].callback = std::move(callback);
-  }
-}
-
-void TweenSystem::PlayMember(uint32_t slot, uint32_t index, bool backward, double from, double to) {
-  const SequenceStep& step = _sequences[slot].steps[index];
-  const Tween tween = step.tween;
-  const TweenRecord* member = Find(tween);
-  if (member == nullptr) return;
-  const double start = step.offset;
-  const double end = step.offset + step.span;
-  const bool touched = backward ? start <= from && end >= to : start <= to && end >= from;
-  if (!touched) return;
-  const double local = std::clamp(to - start, 0.0, step.span);
-  // Forward, a step with a duration leaves its target alone until time has passed in it, so at the instant
-  // one step hands over to the next the earlier one's end value is what shows.
-  if (!backward && local <= member->delay && step.span > member->delay) return;
-  bool dead = false;
-  Object* target = LiveTarget(*member, dead);
-  if (dead) return;  // the sequence dies at its next step
-  if (member->startPending && !backward) {
-    const TweenValue current = ReadCurrent(tween._slot, target);
-    TweenRecord& record = _tweens[tween._slot];
-    record.start = current;
-    record.startPending = false;
-  }
-  const bool completes = !backward && end > from && end <= to;
-  const double play = std::max(local - member->delay, 0.0);
-  Apply(tween._slot, target,
-        ProgressAt(member->ease, member->duration, member->loops, member->loopType, play));
-  if (completes && IsLive(tween._slot, tween._generation)) RunOnComplete(tween._slot, false);
-}
-
-void TweenSystem::SetMembersAtCycleEdge(uint32_t slot, bool atEnd) {
-  const uint32_t generation = _sequences[slot].generation;
-  const size_t count = _sequences[slot].steps.size();
-  // At the start, the earliest member writes last, so its start value is the one that shows.
-  for (size_t k = 0; k < count && IsLiveSequence(slot, generation); ++k) {
-    const size_t index = atEnd ? k : count - 1 - k;
-    const SequenceStep& step = _sequences[slot].steps[index];
-    if (!IsTweenStep(step.kind)) continue;
-    const Tween tween = step.tween;
-    const TweenRecord* member = Find(tween);
-    if (member == nullptr) continue;
-    bool dead = false;
-    Object* target = LiveTarget(*member, dead);
-    if (dead) continue;
-    Apply(tween._slot, target,
-          ProgressAt(member->ease, member->duration, member->loops, member->loopType, atEnd ? kForever : 0));
-  }
-}
-
-void TweenSystem::FinishSequence(uint32_t slot) {
-  std::function<void()> callback = std::move(_sequences[slot].onComplete);
-  ReleaseSequence(slot);
-  if (callback) callback();
-}
-
-void TweenSystem::ReleaseSequence(uint32_t slot) {
-  SequenceRecord& sequence = _sequences[slot];
-  sequence.live = false;
-  for (const SequenceStep& step : sequence.steps) {
-    if (IsTweenStep(step.kind) && Find(step.tween) != nullptr) ReleaseTween(step.tween._slot);
-  }
-  sequence.steps.clear();
-  sequence.onComplete = nullptr;
-  --_liveSequences;
-  _freeSequences.push_back(slot);
+  _tweens.Release(slot);
 }
 
 }  // namespace engine

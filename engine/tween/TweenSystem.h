@@ -2,9 +2,10 @@
 // TweenSystem: the scene's store and driver of tweens and sequences (frame step 5, first of the advancing
 // systems). Game code reaches it through the Tween and Sequence handles and the Tweens functions.
 //
-// Records live in slot tables with free lists and keep their callbacks from creation on, so advancing a
-// steady set of tweens allocates nothing. Every record carries a process-wide unique generation, so a stale
-// handle (even one kept from an earlier scene) never reaches a newer tween that took its slot.
+// Records live in slot pools and keep their callbacks from creation on, so advancing a steady set of tweens
+// allocates nothing. Slot generations are unique across the process, so a stale handle (even one kept from an
+// earlier scene) never reaches a newer tween that took its slot. Tweens with a target are also linked per
+// target, so killing or asking about one object's tweens costs only that object's tweens.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SlotPool.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
@@ -65,8 +67,8 @@ class TweenSystem : public SceneSystem {
   // Kills every tween (standalone or in a sequence) whose target is `target`; returns how many.
   int KillTweensOf(const Object* target, bool complete);
   bool IsTweening(const Object* target) const;
-  int ActiveTweenCount() const { return _liveTweens; }  // sequence members included
-  int ActiveSequenceCount() const { return _liveSequences; }
+  int ActiveTweenCount() const { return _tweens.LiveCount(); }  // sequence members included
+  int ActiveSequenceCount() const { return _sequences.LiveCount(); }
 
  private:
   friend class Tween;
@@ -82,13 +84,14 @@ class TweenSystem : public SceneSystem {
     float delay = 0;     // seconds
     float jumpPower = 0;
     int numJumps = 0;
-    int loops = 1;  // cycles; negative is endless
-    uint32_t generation = 0;
-    uint32_t sequence = kNoSlot;  // the owning sequence's slot, for a member
+    int loops = 1;                  // cycles; negative is endless
+    uint32_t sequence = kNoSlot;    // the owning sequence's slot, for a member
+    uint32_t targetSlot = kNoSlot;  // the target's object slot: the list of that target's tweens
+    uint32_t previousOfTarget = kNoSlot;
+    uint32_t nextOfTarget = kNoSlot;
     TweenProperty property = TweenProperty::Value;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    bool live = false;
     bool armed = false;  // false until the end of the Run step that created it
     bool hasTarget = false;
     bool snapping = false;
@@ -116,9 +119,7 @@ class TweenSystem : public SceneSystem {
     double cycleTime = 0;  // seconds into the current cycle
     int cycle = 0;
     int loops = 1;
-    uint32_t generation = 0;
     LoopType loopType = LoopType::Restart;
-    bool live = false;
     bool armed = false;
     bool laidOut = false;
     bool cycleEntered = false;  // the current cycle's start (rewind or turn) has been played
@@ -149,6 +150,9 @@ class TweenSystem : public SceneSystem {
   // Tweens.
   Tween NewTween(Object* target, TweenProperty property, TweenValue start, TweenValue end, float duration);
   void ReleaseTween(uint32_t slot);
+  void LinkToTarget(uint32_t slot, const Object& target);
+  void UnlinkFromTarget(uint32_t slot);
+  uint32_t FirstTweenOf(const Object& target) const;
   bool IsLive(uint32_t slot, uint32_t generation) const;
   void AdvanceTween(uint32_t slot, double deltaTime);
   void Apply(uint32_t slot, Object* target, float progress);
@@ -169,15 +173,13 @@ class TweenSystem : public SceneSystem {
   bool IsBackward(const SequenceRecord& sequence) const;
   bool IsFinalCycle(const SequenceRecord& sequence) const;
 
-  std::vector<TweenRecord> _tweens;
-  std::vector<TweenCallbacks> _tweenCallbacks;  // parallel to _tweens
-  std::vector<uint32_t> _freeTweens;
-  std::vector<SequenceRecord> _sequences;
-  std::vector<uint32_t> _freeSequences;
+  SlotPool<TweenRecord> _tweens;
+  std::vector<TweenCallbacks> _tweenCallbacks;  // parallel to _tweens' slots
+  SlotPool<SequenceRecord> _sequences;
+  std::vector<uint32_t> _firstTweenOf;  // by object slot: the head of that slot's list of tweens
+  std::vector<Tween> _killBatch;
   std::vector<uint32_t> _armAfterRun;  // tween slots created during Run
   std::vector<uint32_t> _armSequencesAfterRun;
-  int _liveTweens = 0;
-  int _liveSequences = 0;
   bool _running = false;
 };
 

@@ -24,7 +24,8 @@ class ClickEvent {
 
 class Button : public Component, public IPointerClickHandler {
  public:
-  const char* TypeName() const override { return "Button"; }
+  static constexpr const char* kTypeName = "Button";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   bool interactable = true;

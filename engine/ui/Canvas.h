@@ -20,7 +20,8 @@ class Scene;
 
 class Canvas : public Component {
  public:
-  const char* TypeName() const override { return "Canvas"; }
+  static constexpr const char* kTypeName = "Canvas";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
   void Awake() override;
 

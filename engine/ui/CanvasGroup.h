@@ -10,7 +10,8 @@ class GameObject;
 
 class CanvasGroup : public Component {
  public:
-  const char* TypeName() const override { return "CanvasGroup"; }
+  static constexpr const char* kTypeName = "CanvasGroup";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   float alpha = 1;  // 0 transparent .. 1 opaque

@@ -10,7 +10,8 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
-  const char* TypeName() const override { return "Graphic"; }
+  static constexpr const char* kTypeName = "Graphic";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   Color color = Color::White();

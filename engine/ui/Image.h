@@ -18,7 +18,9 @@ class Image : public Graphic {
   enum class OriginVertical { Bottom, Top };
   enum class Origin360 { Bottom, Right, Top, Left };
 
-  const char* TypeName() const override { return "Image"; }
+  static constexpr const char* kTypeName = "Image";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   // The sprite by resource path ("Sprites/WarriorSprites/warrior_bow_rare"); the renderer resolves it.

@@ -28,7 +28,9 @@ class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
 
-  const char* TypeName() const override { return "RectTransform"; }
+  static constexpr const char* kTypeName = "RectTransform";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   Vec2 anchorMin() const { return _anchorMin; }

@@ -10,7 +10,8 @@ class GameObject;
 
 class SortingOverride : public Component {
  public:
-  const char* TypeName() const override { return "SortingOverride"; }
+  static constexpr const char* kTypeName = "SortingOverride";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   void OnEnable() override { ++_active; }

@@ -35,7 +35,9 @@ class Text : public Graphic {
   static void SetFontResolver(FontResolver resolver);
   static std::shared_ptr<Font> ResolveFont(const std::string& fontPath, int pixelSize);
 
-  const char* TypeName() const override { return "Text"; }
+  static constexpr const char* kTypeName = "Text";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& visitor) override;
 
   std::string text;

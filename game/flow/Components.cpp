@@ -28,37 +28,35 @@
 
 void RegisterGameComponents() {
   using engine::ComponentRegistry;
-  ComponentRegistry::Register<BrindlewoodGames::LoadAndSaveGameData>("LoadAndSaveGameData");
-  ComponentRegistry::Register<BrindlewoodGames::ItemPool>("ItemPool");
-  ComponentRegistry::Register<VantorController>("VantorController");
-  ComponentRegistry::Register<GameManagerController>("GameManagerController");
-  ComponentRegistry::Register<Inventory>("Inventory");
-  ComponentRegistry::Register<InventoryItem>("InventoryItem");
-  ComponentRegistry::Register<ContextMenu>("ContextMenu");
-  ComponentRegistry::Register<ContextMenuOpener>("ContextMenuOpener");
-  ComponentRegistry::Register<FootprintTiles>("FootprintTiles");
-  ComponentRegistry::Register<CharacterScreen>("CharacterScreen");
-  ComponentRegistry::Register<ButtonPressMover>("ButtonPressMover");
-  ComponentRegistry::Register<TextSizer>("TextSizer");
-  ComponentRegistry::Register<TooltipRaycaster>("TooltipRaycaster");
-  ComponentRegistry::Register<Tooltip>("Tooltip");
-  ComponentRegistry::Register<UIBackground>("UIBackground");
-  ComponentRegistry::Register<FPSCounter>("FPSCounter");
-  ComponentRegistry::Register<MainHUD>("MainHUD");
-  ComponentRegistry::Register<PlayerExample>("PlayerExample");
-  ComponentRegistry::Register<PixelInset>("PixelInset");
+  ComponentRegistry::Register<BrindlewoodGames::LoadAndSaveGameData>();
+  ComponentRegistry::Register<BrindlewoodGames::ItemPool>();
+  ComponentRegistry::Register<VantorController>();
+  ComponentRegistry::Register<GameManagerController>();
+  ComponentRegistry::Register<Inventory>();
+  ComponentRegistry::Register<InventoryItem>();
+  ComponentRegistry::Register<ContextMenu>();
+  ComponentRegistry::Register<ContextMenuOpener>();
+  ComponentRegistry::Register<FootprintTiles>();
+  ComponentRegistry::Register<CharacterScreen>();
+  ComponentRegistry::Register<ButtonPressMover>();
+  ComponentRegistry::Register<TextSizer>();
+  ComponentRegistry::Register<TooltipRaycaster>();
+  ComponentRegistry::Register<Tooltip>();
+  ComponentRegistry::Register<UIBackground>();
+  ComponentRegistry::Register<FPSCounter>();
+  ComponentRegistry::Register<MainHUD>();
+  ComponentRegistry::Register<PlayerExample>();
+  ComponentRegistry::Register<PixelInset>();
 
   // Operations that controls in scenes may call ("/Canvas/Grid Inventory.AutoSort").
-  ComponentRegistry::RegisterAction("GameManagerController", "OnRollClicked",
-                                    &GameManagerController::OnRollClicked);
-  ComponentRegistry::RegisterAction("GameManagerController", "ShowInventory",
-                                    &GameManagerController::ShowInventory);
-  ComponentRegistry::RegisterAction("Inventory", "AutoSort", &Inventory::AutoSort);
-  ComponentRegistry::RegisterAction("CharacterScreen", "ToggleOpen", &CharacterScreen::ToggleOpen);
+  ComponentRegistry::RegisterAction("OnRollClicked", &GameManagerController::OnRollClicked);
+  ComponentRegistry::RegisterAction("ShowInventory", &GameManagerController::ShowInventory);
+  ComponentRegistry::RegisterAction("AutoSort", &Inventory::AutoSort);
+  ComponentRegistry::RegisterAction("ToggleOpen", &CharacterScreen::ToggleOpen);
   // The sandbox scene's pieces.
-  ComponentRegistry::Register<ClickCounter>("ClickCounter");
-  ComponentRegistry::Register<Draggable>("Draggable");
-  ComponentRegistry::Register<ScrollingTiles>("ScrollingTiles");
-  ComponentRegistry::Register<UiInput>("UiInput");
-  ComponentRegistry::Register<Wanderer>("Wanderer");
+  ComponentRegistry::Register<ClickCounter>();
+  ComponentRegistry::Register<Draggable>();
+  ComponentRegistry::Register<ScrollingTiles>();
+  ComponentRegistry::Register<UiInput>();
+  ComponentRegistry::Register<Wanderer>();
 }

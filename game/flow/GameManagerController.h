@@ -22,7 +22,8 @@ class GameManagerController : public engine::Component {
   GameData _gameData;  // declared before the document views below, which refer into it
 
  public:
-  const char* TypeName() const override { return "GameManagerController"; }
+  static constexpr const char* kTypeName = "GameManagerController";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   // At creation: the last one created becomes `instance`, and its documents the published GameData.
   void Awake() override;

@@ -13,7 +13,9 @@ class VantorController : public engine::Component {
  public:
   inline static VantorController* instance = nullptr;  // cleared when that bridge is destroyed
 
-  const char* TypeName() const override { return "VantorController"; }
+  static constexpr const char* kTypeName = "VantorController";
+
+  const char* TypeName() const override { return kTypeName; }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -21,7 +21,9 @@ class ItemPool : public engine::Component {
   std::string Prefab;             // resource path of the template every instance is built from
   float InstanceLifetime = 5.0f;  // seconds a handed-out instance stays active
 
-  const char* TypeName() const override { return "ItemPool"; }
+  static constexpr const char* kTypeName = "ItemPool";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& v) override;
 
   // The component T of a free (inactive) instance, switched on, or of a new one; with poolChild a new

@@ -7,7 +7,8 @@ namespace BrindlewoodGames {
 // NOLINTBEGIN(readability-identifier-naming)
 class LoadAndSaveGameData : public engine::Component {
  public:
-  const char* TypeName() const override { return "LoadAndSaveGameData"; }
+  static constexpr const char* kTypeName = "LoadAndSaveGameData";
+  const char* TypeName() const override { return kTypeName; }
   void Start() override;
 
   void loadGameData();

@@ -15,7 +15,8 @@ class UIBackground;
 
 class CharacterScreen : public engine::Component {
  public:
-  const char* TypeName() const override { return "CharacterScreen"; }
+  static constexpr const char* kTypeName = "CharacterScreen";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
 

@@ -15,7 +15,9 @@ class ContextMenu : public engine::Component {
  public:
   static constexpr float kHideDelay = 0.1f;
 
-  const char* TypeName() const override { return "ContextMenu"; }
+  static constexpr const char* kTypeName = "ContextMenu";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   // Registers the menu and binds the two controls.
   void Awake() override;

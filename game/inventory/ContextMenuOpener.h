@@ -13,7 +13,9 @@ class ContextMenuOpener : public engine::Component {
  public:
   static constexpr int kMenuButton = 1;  // the right mouse button
 
-  const char* TypeName() const override { return "ContextMenuOpener"; }
+  static constexpr const char* kTypeName = "ContextMenuOpener";
+
+  const char* TypeName() const override { return kTypeName; }
   void Update() override;
 
   // The item whose graphic is frontmost at the screen point, or null.

@@ -26,7 +26,8 @@ class InventoryItem;
 
 class FootprintTiles : public engine::Component {
  public:
-  const char* TypeName() const override { return "FootprintTiles"; }
+  static constexpr const char* kTypeName = "FootprintTiles";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   // After the item's own step, so that a turn or a move made this frame shows at once.
   void LateUpdate() override;

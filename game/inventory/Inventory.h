@@ -29,7 +29,8 @@ class InventoryItem;
 
 class Inventory : public engine::Component {
  public:
-  const char* TypeName() const override { return "Inventory"; }
+  static constexpr const char* kTypeName = "Inventory";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   // Every activation: no selection, default colours, no shakes.
   void OnEnable() override;

@@ -39,7 +39,9 @@ class InventoryItem : public engine::Component,
   static constexpr float kPunchHalfTime = 0.09f;   // seconds out, and as many back
   static constexpr int kHeldSortingOrder = 1000;   // a held item draws above every panel and control
 
-  const char* TypeName() const override { return "InventoryItem"; }
+  static constexpr const char* kTypeName = "InventoryItem";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
   // First active: the second setup, which finds the grid and the item's rectangle and lays a grid item out

@@ -19,7 +19,8 @@ class ButtonPressMover : public engine::Component,
                          public engine::IPointerDownHandler,
                          public engine::IPointerUpHandler {
  public:
-  const char* TypeName() const override { return "ButtonPressMover"; }
+  static constexpr const char* kTypeName = "ButtonPressMover";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void Update() override;

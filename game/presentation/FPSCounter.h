@@ -10,7 +10,8 @@ class Text;
 
 class FPSCounter : public engine::Component {
  public:
-  const char* TypeName() const override { return "FPSCounter"; }
+  static constexpr const char* kTypeName = "FPSCounter";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void Update() override;

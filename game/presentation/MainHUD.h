@@ -7,7 +7,8 @@ class CharacterScreen;
 
 class MainHUD : public engine::Component {
  public:
-  const char* TypeName() const override { return "MainHUD"; }
+  static constexpr const char* kTypeName = "MainHUD";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
   void Update() override;

@@ -12,7 +12,8 @@ class Canvas;
 
 class PixelInset : public engine::Component {
  public:
-  const char* TypeName() const override { return "PixelInset"; }
+  static constexpr const char* kTypeName = "PixelInset";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void LateUpdate() override;

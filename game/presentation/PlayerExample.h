@@ -7,7 +7,8 @@ class Inventory;
 
 class PlayerExample : public engine::Component {
  public:
-  const char* TypeName() const override { return "PlayerExample"; }
+  static constexpr const char* kTypeName = "PlayerExample";
+  const char* TypeName() const override { return kTypeName; }
   void Start() override;
   void Update() override;
 

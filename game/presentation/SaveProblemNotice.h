@@ -17,7 +17,9 @@ class SaveProblemNotice : public engine::Component {
   // Adds the notice under the scene's first canvas; a scene without one gets none (null).
   static SaveProblemNotice* Install(engine::Scene& scene);
 
-  const char* TypeName() const override { return "SaveProblemNotice"; }
+  static constexpr const char* kTypeName = "SaveProblemNotice";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Update() override;
 

@@ -19,7 +19,9 @@ class TextSizer : public engine::Component {
   // Bit 1 selects the horizontal axis, bit 2 the vertical one.
   enum class Mode { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
 
-  const char* TypeName() const override { return "TextSizer"; }
+  static constexpr const char* kTypeName = "TextSizer";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
 

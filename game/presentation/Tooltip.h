@@ -17,7 +17,8 @@ class Text;
 
 class Tooltip : public engine::Component {
  public:
-  const char* TypeName() const override { return "Tooltip"; }
+  static constexpr const char* kTypeName = "Tooltip";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   // Starts out off, without a fade in from whatever the image showed.
   void Start() override;

@@ -11,7 +11,8 @@
 
 class TooltipRaycaster : public engine::Component {
  public:
-  const char* TypeName() const override { return "TooltipRaycaster"; }
+  static constexpr const char* kTypeName = "TooltipRaycaster";
+  const char* TypeName() const override { return kTypeName; }
   void Update() override;
   // With no one looking for items, nothing is under the pointer.
   void OnDestroy() override;

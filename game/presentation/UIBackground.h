@@ -11,7 +11,8 @@ class Image;
 
 class UIBackground : public engine::Component {
  public:
-  const char* TypeName() const override { return "UIBackground"; }
+  static constexpr const char* kTypeName = "UIBackground";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
   void Update() override;

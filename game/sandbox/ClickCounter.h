@@ -6,7 +6,8 @@
 
 class ClickCounter : public engine::Component {
  public:
-  const char* TypeName() const override { return "ClickCounter"; }
+  static constexpr const char* kTypeName = "ClickCounter";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
 

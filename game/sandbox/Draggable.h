@@ -6,7 +6,8 @@
 
 class Draggable : public engine::Component, public engine::IDragHandler {
  public:
-  const char* TypeName() const override { return "Draggable"; }
+  static constexpr const char* kTypeName = "Draggable";
+  const char* TypeName() const override { return kTypeName; }
 
   void OnDrag(engine::PointerEventData& eventData) override;
 };

@@ -5,7 +5,8 @@
 
 class ScrollingTiles : public engine::Component {
  public:
-  const char* TypeName() const override { return "ScrollingTiles"; }
+  static constexpr const char* kTypeName = "ScrollingTiles";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Update() override;
 

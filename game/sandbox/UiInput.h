@@ -5,6 +5,7 @@
 
 class UiInput : public engine::Component {
  public:
-  const char* TypeName() const override { return "UiInput"; }
+  static constexpr const char* kTypeName = "UiInput";
+  const char* TypeName() const override { return kTypeName; }
   void Awake() override;
 };

@@ -11,7 +11,9 @@ class Wanderer : public engine::Component {
  public:
   static constexpr float kArrivalDistance = 0.2f;  // world units
 
-  const char* TypeName() const override { return "Wanderer"; }
+  static constexpr const char* kTypeName = "Wanderer";
+
+  const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Start() override;
   void Update() override;

@@ -1,3 +1,4 @@
+#include "engine/EngineComponents.h"
 #include "engine/anim/Animator.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ TEST(AnimatorStateTest, RefusesMalformedText) {
 namespace {
 
 TEST_F(AnimatorTest, TemplateDescribesStatesAndVisualAndSkipsUnreadableStates) {
-  engine::ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   auto unitTemplate = engine::Template::Parse(
       R"({"name": "Boss", "components": [{"type": "Animator", "visual": "Visual",
             "states": ["isWalking loop=0,1 period=0.5", "isDead ease=Bouncy"]}],

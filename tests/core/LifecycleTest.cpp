@@ -157,6 +157,26 @@ TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents) {
   EXPECT_EQ(TakeEntries(), (Lines{"a:Pause", "a:Resume"}));
 }
 
+TEST_F(LifecycleTest, UpdatesReachInheritedOverridesAndComponentsAddedWithoutTheirType) {
+  class OnlyLate : public Component {
+   public:
+    void LateUpdate() override { journal->push_back("late"); }
+  };
+  class Inherits : public Recorder {  // Update and LateUpdate come from its base
+   public:
+    Inherits() : Recorder("inherits") {}
+  };
+  GameObject* object = Create("object");
+  object->AddComponent<OnlyLate>();
+  object->AddComponent<Inherits>();
+  object->AddComponent(std::make_unique<Recorder>("untyped"));
+  StepFrames(1);
+  TakeEntries();
+  StepFrames(1);
+  EXPECT_EQ(TakeEntries(), (Lines{"inherits:Update", "untyped:Update", "late", "inherits:LateUpdate",
+                                  "untyped:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FrameStepsRunInTheDocumentedOrder) {
   class Probe : public Component {
    public:

@@ -21,6 +21,17 @@ struct Counted {
   ~Counted() { --alive; }
 };
 
+class Host;
+
+// Stops another routine of its host when released, as a local of a routine's frame.
+struct StopsOnRelease {
+  Host* host;
+  RoutineHandle other;
+  StopsOnRelease(Host* h, RoutineHandle o) : host(h), other(o) {}
+  StopsOnRelease(const StopsOnRelease&) = delete;
+  ~StopsOnRelease();
+};
+
 class Host : public Component {
  public:
   // Routines take their parameters by value: what the test observes is reached through pointers.
@@ -60,9 +71,32 @@ class Host : public Component {
     co_await NextFrame();
     throw std::runtime_error("boom");
   }
+  Routine EndOfFrames(std::vector<int>* frames, int count) {
+    for (int i = 0; i < count; ++i) {
+      co_await WaitForEndOfFrame();
+      frames->push_back(Time::frameCount());
+    }
+  }
+  Routine UntilStoppingItself(bool* evaluated) {
+    co_await WaitUntil([this, evaluated] {
+      *evaluated = true;
+      StopAllCoroutines();  // from inside its own predicate
+      return true;
+    });
+    resumedAfterStop = true;
+  }
+  Routine HoldStopping(RoutineHandle other) {
+    StopsOnRelease guard(this, other);
+    for (;;) co_await NextFrame();
+  }
   void Fire() { ++fired; }
   int fired = 0;
+  bool resumedAfterStop = false;
 };
+
+StopsOnRelease::~StopsOnRelease() {
+  host->StopCoroutine(other);
+}
 
 class RoutineTest : public SceneFixture {
  protected:
@@ -145,6 +179,17 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsRoutinesRunning) {
   EXPECT_EQ(Counted::alive, 0);
 }
 
+TEST_F(RoutineTest, StoppingAllSurvivesAFrameWhoseReleaseStopsAnotherOfTheSameOwner) {
+  Host* neighbour = Create("neighbour")->AddComponent<Host>();
+  (void)neighbour->StartCoroutine(neighbour->HoldCounted());
+  const RoutineHandle first = host->StartCoroutine(host->HoldCounted());
+  (void)host->StartCoroutine(host->HoldStopping(first));
+  (void)host->StartCoroutine(host->HoldCounted());
+  host->StopAllCoroutines();
+  EXPECT_EQ(Counted::alive, 1);  // the neighbour's
+  EXPECT_EQ(scene().routines().RunningCount(), 1);
+}
+
 TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
   std::vector<int> log;
   const RoutineHandle held = host->StartCoroutine(host->HoldCounted());
@@ -173,6 +218,49 @@ TEST_F(RoutineTest, AwaitingAChildRoutineResumesAfterItFinishes) {
   EXPECT_EQ(log, (std::vector<int>{10, 1, 2, 3}));
   StepFrames(1);
   EXPECT_EQ(log, (std::vector<int>{10, 1, 2, 3, 20}));
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitsResumeOncePerFrameIncludingTheFrameTheyBegan) {
+  std::vector<int> frames;
+  StepFrames(2);
+  (void)host->StartCoroutine(host->EndOfFrames(&frames, 3));
+  StepFrames(4);
+  EXPECT_EQ(frames, (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(scene().routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineTest, ARoutineStoppedWhileItSleepsNeverResumesAndAnotherInItsSlotKeepsItsOwnTime) {
+  int stoppedResumed = -1;
+  const RoutineHandle sleeper = host->StartCoroutine(host->WaitSeconds(0.5f, &stoppedResumed));
+  host->StopCoroutine(sleeper);
+  int resumed = -1;
+  (void)host->StartCoroutine(host->WaitSeconds(1.0f, &resumed));  // likely the freed slot
+  StepFrames(59);
+  EXPECT_EQ(resumed, -1);
+  StepFrames(1);
+  EXPECT_EQ(resumed, 60);
+  EXPECT_EQ(stoppedResumed, -1);
+}
+
+TEST_F(RoutineTest, ManySleepersStoppedAndRestartedLeaveOneLiveWait) {
+  int resumed = -1;
+  for (int i = 0; i < 500; ++i) {
+    const RoutineHandle handle = host->StartCoroutine(host->WaitSeconds(100.0f, &resumed));
+    host->StopCoroutine(handle);
+  }
+  (void)host->StartCoroutine(host->WaitSeconds(0.1f, &resumed));
+  StepFrames(6);
+  EXPECT_EQ(resumed, 6);
+  EXPECT_EQ(scene().routines().RunningCount(), 0);
+}
+
+TEST_F(RoutineTest, APredicateThatStopsItsOwnRoutineEndsItSafely) {
+  bool evaluated = false;
+  (void)host->StartCoroutine(host->UntilStoppingItself(&evaluated));
+  StepFrames(2);
+  EXPECT_TRUE(evaluated);
+  EXPECT_FALSE(host->resumedAfterStop);
+  EXPECT_EQ(scene().routines().RunningCount(), 0);
 }
 
 TEST_F(RoutineTest, AnErrorInsideARoutineIsLoggedAndEndsIt) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
@@ -17,15 +18,16 @@ namespace {
 
 class Sparkle : public engine::Component {
  public:
-  const char* TypeName() const override { return "Sparkle"; }
+  static constexpr const char* kTypeName = "Sparkle";
+  const char* TypeName() const override { return kTypeName; }
 };
 class Glow : public engine::Component {};
 
 class ItemPoolTest : public testing_support::SceneFixture {
  protected:
   ItemPoolTest() {
-    engine::ComponentRegistry::RegisterEngineComponents();
-    engine::ComponentRegistry::Register<Sparkle>("Sparkle");
+    engine::RegisterEngineComponents();
+    engine::ComponentRegistry::Register<Sparkle>();
     std::filesystem::create_directories(assets / "Prefabs");
     std::ofstream(assets / "Prefabs/Heal.json")
         << R"({"name": "Heal", "transform": {"position": [2, 3, 0]}, "components": [{"type": "Sparkle"}]})";

@@ -1,3 +1,4 @@
+#include "engine/EngineComponents.h"
 #include "engine/fx/LineRenderer.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_F(LineRendererTest, PointsAreSetByIndexWithinTheCount) {
 }
 
 TEST_F(LineRendererTest, TemplatesWritePointsAsFlatNumbersAndCopiesKeepThem) {
-  engine::ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   auto lineTemplate = engine::Template::Parse(
       R"({"name": "Aim", "components": [{"type": "LineRenderer", "positions": [0, 0, 0, 1, 2, 3, 7],
             "startWidth": 0.5, "endWidth": 0.25}]})",

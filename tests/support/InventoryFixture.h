@@ -3,6 +3,7 @@
 // templates built as originals under an inactive holder (so the originals never wake).
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
@@ -27,7 +28,7 @@ class InventoryFixture : public SceneFixture {
   static constexpr engine::Color kMerge{1, 1, 0, 1};
 
   InventoryFixture() {
-    engine::ComponentRegistry::RegisterEngineComponents();
+    engine::RegisterEngineComponents();
     RegisterGameComponents();
     ItemList::LoadData();
     Create("GameManager")->AddComponent<GameManagerController>();

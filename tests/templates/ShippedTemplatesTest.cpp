@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/EngineComponents.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
@@ -17,7 +18,7 @@ namespace {
 using ShippedTemplatesTest = testing_support::SceneFixture;
 
 TEST_F(ShippedTemplatesTest, EveryTemplateBuilds) {
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   RegisterGameComponents();
   const fs::path assets = fs::path(SATCHEL_SOURCE_DIR) / "assets";
   Resources::SetRoot(assets);

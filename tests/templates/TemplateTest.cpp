@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,8 @@ namespace {
 // A component with one of each kind of field; Awake records what its references were by then.
 class Gun : public Component {
  public:
-  const char* TypeName() const override { return "Gun"; }
+  static constexpr const char* kTypeName = "Gun";
+  const char* TypeName() const override { return kTypeName; }
   void Fields(FieldVisitor& v) override {
     v.Field("damage", damage);
     v.Field("label", label);
@@ -41,8 +43,8 @@ class Gun : public Component {
 class TemplateTest : public SceneFixture {
  protected:
   TemplateTest() {
-    ComponentRegistry::RegisterEngineComponents();
-    ComponentRegistry::Register<Gun>("Gun");
+    engine::RegisterEngineComponents();
+    ComponentRegistry::Register<Gun>();
   }
   std::shared_ptr<const Template> Parse(const std::string& text) {
     return Template::Parse(text, "Prefabs/Test", [this](std::string_view path) -> std::optional<std::string> {

@@ -248,6 +248,22 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
   EXPECT_EQ(Tweens::Kill(a), 0);
 }
 
+TEST_F(TweenTest, KillByTargetLeavesTweensItsCallbacksStartAndThoseOfANewObjectInADeadOnesSlot) {
+  Transform* doomed = Make("doomed");
+  Tweens::Move(doomed, {1, 0, 0}, 1);
+  scene().DestroyImmediate(doomed->gameObject());
+  Transform* newcomer = Make("newcomer");  // may take the dead object's slot
+  EXPECT_FALSE(Tweens::IsTweening(newcomer));
+  Tween again;
+  Tweens::Move(newcomer, {1, 0, 0}, 1).OnComplete([&] { again = Tweens::Scale(newcomer, 3, 1); });
+  EXPECT_TRUE(Tweens::IsTweening(newcomer));
+  EXPECT_EQ(Tweens::Kill(newcomer, true), 1);
+  EXPECT_TRUE(again.IsActive());
+  EXPECT_TRUE(Tweens::IsTweening(newcomer));
+  StepFrames(1);
+  EXPECT_EQ(scene().GetSystem<TweenSystem>().ActiveTweenCount(), 1);
+}
+
 TEST_F(TweenTest, StaleAndEmptyHandlesReachNothing) {
   Tween empty;
   empty.SetEase(Ease::Linear).SetLoops(2).Kill(true);

@@ -198,13 +198,14 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenItAndItsGroupsAreInteractable) {
 // A counter whose operation a button calls by name, as a scene file wires it.
 class Tally : public engine::Component {
  public:
-  const char* TypeName() const override { return "Tally"; }
+  static constexpr const char* kTypeName = "Tally";
+  const char* TypeName() const override { return kTypeName; }
   void Add() { ++count; }
   int count = 0;
 };
 
 TEST_F(EventSystemTest, ButtonRunsTheCallsWiredInDataAndWarnsOfThoseNothingAnswers) {
-  engine::ComponentRegistry::RegisterAction("Tally", "Add", &Tally::Add);
+  engine::ComponentRegistry::RegisterAction("Add", &Tally::Add);
   auto* tally = Create("Counter")->AddComponent<Tally>();
   GameObject* face = MakeImage("Face", canvas, {0, 0}, {200, 200});
   auto* button = face->AddComponent<engine::Button>();
@@ -221,7 +222,8 @@ TEST_F(EventSystemTest, ButtonRunsTheCallsWiredInDataAndWarnsOfThoseNothingAnswe
 // A component that data-wired calls can reach.
 class CallTarget : public engine::Component {
  public:
-  const char* TypeName() const override { return "CallTarget"; }
+  static constexpr const char* kTypeName = "CallTarget";
+  const char* TypeName() const override { return kTypeName; }
   int hits = 0;
 };
 

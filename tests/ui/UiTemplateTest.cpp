@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/EngineComponents.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Template.h"
 #include "engine/ui/Button.h"
@@ -13,7 +14,7 @@ using engine::Vec2;
 
 class UiTemplateTest : public testing_support::UiFixture {
  protected:
-  UiTemplateTest() { engine::ComponentRegistry::RegisterEngineComponents(); }
+  UiTemplateTest() { engine::RegisterEngineComponents(); }
   static std::shared_ptr<const engine::Template> Parse(const char* text) {
     return engine::Template::Parse(
         text, "Prefabs/Test", [](std::string_view) -> std::optional<std::string> { return std::nullopt; });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Random.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/SceneFile.h"
@@ -33,7 +34,7 @@ class InventorySceneDraw : public testing_support::UiFixture {
  protected:
   void Open(int width, int height) {
     backend = OffscreenBackend::Create(width, height);
-    ComponentRegistry::RegisterEngineComponents();
+    engine::RegisterEngineComponents();
     RegisterGameComponents();
     Random::InitState(5);  // the first roll puts two common bows into the first two side slots
     scene().GetSystem<RenderSystem>().SetBackend(backend.get());

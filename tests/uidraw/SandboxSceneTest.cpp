@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/SceneFile.h"
 #include "engine/fx/FxRenderer.h"
@@ -25,7 +26,7 @@ namespace {
 class SandboxSceneTest : public testing_support::UiFixture {
  protected:
   SandboxSceneTest() : backend(OffscreenBackend::Create(Screen::kDefaultWidth, Screen::kDefaultHeight)) {
-    ComponentRegistry::RegisterEngineComponents();
+    engine::RegisterEngineComponents();
     RegisterGameComponents();
     scene().GetSystem<RenderSystem>().SetBackend(backend.get());
     FxRenderer::Install(scene());
