@@ -12,31 +12,10 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
   return factories;
 }
 
-std::map<std::string, ComponentRegistry::Action, std::less<>>& Actions() {
-  static std::map<std::string, ComponentRegistry::Action, std::less<>> actions;
-  return actions;
-}
-
-// A test's own component types and actions stay with that test.
-const StaticResets::Registrar kReset{[] {
-  Factories().clear();
-  Actions().clear();
-}};
+// A test's own component types stay with that test.
+const StaticResets::Registrar kReset{[] { Factories().clear(); }};
 
 }  // namespace
-
-void ComponentRegistry::AddAction(std::string typeName, std::string actionName, Action action) {
-  Actions()[typeName + "." + actionName] = std::move(action);
-}
-
-const ComponentRegistry::Action* ComponentRegistry::FindAction(std::string_view typeName,
-                                                               std::string_view actionName) {
-  std::string key(typeName);
-  key += '.';
-  key += actionName;
-  auto found = Actions().find(key);
-  return found == Actions().end() ? nullptr : &found->second;
-}
 
 void ComponentRegistry::Add(std::string name, Factory factory) {
   Factories()[std::move(name)] = std::move(factory);

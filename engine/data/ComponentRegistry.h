@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentActions.h"
 
 namespace engine {
 
@@ -29,17 +30,13 @@ class ComponentRegistry {
   static bool Has(std::string_view name);
   static std::vector<std::string> Names();
 
-  // Named operations that data can call, such as a button's click written in a scene
-  // ("Inventory.AutoSort"), filed under T's type name.
-  using Action = std::function<void(Component&)>;
+  // Files a named operation that data can call (see ComponentActions) under T's type name.
   template <typename T>
-  static void RegisterAction(std::string actionName, void (T::*method)()) {
+  static void RegisterAction(std::string_view actionName, void (T::*method)()) {
     AssertNamesItself<T>();
-    AddAction(T::kTypeName, std::move(actionName),
-              [method](Component& component) { (static_cast<T&>(component).*method)(); });
+    ComponentActions::Add(T::kTypeName, actionName,
+                          [method](Component& component) { (static_cast<T&>(component).*method)(); });
   }
-  static void AddAction(std::string typeName, std::string actionName, Action action);
-  static const Action* FindAction(std::string_view typeName, std::string_view actionName);
 
  private:
   // A type that inherits its base's TypeName would register under the base's name.

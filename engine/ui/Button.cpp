@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/ComponentActions.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -76,7 +76,7 @@ void Button::RunWiredCalls() {
     const std::string path = call.substr(0, space);
     const std::string type = call.substr(space + 1, dot - space - 1);
     const std::string action = call.substr(dot + 1);
-    const ComponentRegistry::Action* run = ComponentRegistry::FindAction(type, action);
+    const ComponentActions::Action* run = ComponentActions::Find(type, action);
     GameObject* target = FindIncludingInactive(scene(), path);
     Component* component = nullptr;
     if (target != nullptr) {

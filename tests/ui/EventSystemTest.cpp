@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentActions.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -228,8 +229,8 @@ class CallTarget : public engine::Component {
 };
 
 TEST_F(EventSystemTest, WiredCallsReachTheirTargetsWhetherActiveOrNot) {
-  engine::ComponentRegistry::AddAction(
-      "CallTarget", "Hit", [](engine::Component& target) { ++static_cast<CallTarget&>(target).hits; });
+  engine::ComponentActions::Add("CallTarget", "Hit",
+                                [](engine::Component& target) { ++static_cast<CallTarget&>(target).hits; });
   GameObject* shown = Create("Shown", canvas);
   GameObject* closedParent = Create("Closed", canvas);
   GameObject* hidden = Create("Panel", closedParent);
