@@ -1,10 +1,10 @@
 // Runs the real executable as a player or a tool would.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 
 #include "tests/support/GameRun.h"
@@ -55,10 +55,9 @@ TEST_F(CommandLineTest, DataCheckNamesAWaveOutOfSequenceAndAMissingCatalogueReco
   EXPECT_NE(run.output.find(file + "/enemySpawnData.json:8:4: Worlds/World_1/Waves/Wave_3: missing"),
             std::string::npos)
       << run.output;
-  EXPECT_TRUE(std::regex_search(
-      run.output,
-      std::regex(R"(/enemySpawnData\.json:\d+:5: Worlds/World_1/Waves/Wave_12: out of sequence)")))
-      << run.output;
+  EXPECT_THAT(run.output,
+              ::testing::ContainsRegex(
+                  R"(/enemySpawnData\.json:[0-9]+:5: Worlds/World_1/Waves/Wave_12: out of sequence)"));
   EXPECT_NE(run.output.find(file + "/itemsData.json:2:2: items: no record with id_s \"warrior_bow_rare\""),
             std::string::npos)
       << run.output;
