@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/CrowdSettings.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 
@@ -37,20 +38,6 @@ struct Battlefield {
     return {blockX + (i % columns) * kSpacing + kSpacing / 2, 2 + (i / columns) * kSpacing + kSpacing / 2};
   }
 };
-
-dtCrowdAgentParams BattleAgentParams() {
-  dtCrowdAgentParams params{};
-  params.radius = kUnitRadius;
-  params.height = 2;
-  params.maxAcceleration = 8;
-  params.maxSpeed = 3.5f;
-  params.collisionQueryRange = kUnitRadius * 12;
-  params.pathOptimizationRange = kUnitRadius * 30;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.obstacleAvoidanceType = 3;
-  return params;
-}
 
 // Units of one side sorted into square cells by a counting sort into storage sized once.
 class SideBuckets {
@@ -114,17 +101,18 @@ class SideBuckets {
 };
 
 // N units a side in the surface's own crowd, each retargeting every frame to the nearest opposing unit.
-void RunBareBattleLoop(benchmark::State& state, int unitsPerSide) {
+void RunBareBattleLoop(benchmark::State& state, int unitsPerSide, AvoidanceQuality quality) {
   Log::SetEcho(false);
   const Battlefield field(unitsPerSide);
   Scene scene;  // owns the surface, which builds the mesh and crowd exactly as the game's ground does
   auto* surface = scene.CreateGameObject("Ground")->AddComponent<NavMeshSurface>();
   surface->walkableRects = {0, 0, field.width, field.height};
   surface->maxAgents = 2 * unitsPerSide;
+  surface->avoidanceQuality = quality;
   surface->BuildNavMesh();
   dtCrowd& crowd = *surface->crowd();
 
-  const dtCrowdAgentParams params = BattleAgentParams();
+  const dtCrowdAgentParams params = MakeCrowdAgentParams(kUnitRadius, 3.5f, 8, quality);
   std::vector<int> sides[2];
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < unitsPerSide; ++i) {
@@ -155,10 +143,17 @@ void RunBareBattleLoop(benchmark::State& state, int unitsPerSide) {
   Log::SetEcho(true);
 }
 
+// At the quality a surface uses unless its scene says otherwise.
 void BM_BareBattleLoop(benchmark::State& state) {
-  RunBareBattleLoop(state, static_cast<int>(state.range(0)));
+  RunBareBattleLoop(state, static_cast<int>(state.range(0)), NavMeshSurface().avoidanceQuality);
 }
 BENCHMARK(BM_BareBattleLoop)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// 1,000 a side at each avoidance quality, low (0) to high (3).
+void BM_BareBattleLoopByQuality(benchmark::State& state) {
+  RunBareBattleLoop(state, static_cast<int>(state.range(0)), static_cast<AvoidanceQuality>(state.range(1)));
+}
+BENCHMARK(BM_BareBattleLoopByQuality)->ArgsProduct({{1000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 // 4,000 engine agents (2,000 a side) walking on the surface, each sent every frame to the opposing unit of
 // the same index through SetDestination, then one scene frame: the cost the navigation layer adds to the

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/nav/CrowdSettings.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -24,6 +25,7 @@ class dtQueryFilter;
 namespace engine {
 
 class NavigationSystem;
+class NavMeshAgent;
 
 class NavMeshSurface : public Component {
  public:
@@ -35,8 +37,12 @@ class NavMeshSurface : public Component {
   void OnDisable() override;
 
   std::vector<float> walkableRects;  // x, y, width, height per rectangle, world units
-  int maxAgents = 2048;              // crowd capacity; agents beyond it stay off the crowd with a warning
-  float maxAgentRadius = 1.0f;       // the largest agent radius the crowd plans for, world units
+  // The crowd's places when the mesh is built: room for 2,000 units a side. A crowd that fills up grows to
+  // twice its size (with a warning) so no agent is left standing.
+  int maxAgents = 4096;
+  float maxAgentRadius = 1.0f;  // the largest agent radius the crowd plans for, world units
+  // How hard agents steer around each other; read when the mesh is built.
+  AvoidanceQuality avoidanceQuality = AvoidanceQuality::Good;
 
   // Builds the mesh, query and crowd from walkableRects. False (with a logged error) when the rectangles
   // cover no area or Detour refuses the data; the surface then has no mesh.
@@ -47,12 +53,19 @@ class NavMeshSurface : public Component {
   bool ClosestPoint(Vec2 point, Vec2& onMesh, unsigned int& polyRef) const;
 
   dtCrowd* crowd() const { return _crowd; }
+  // The quality the crowd was built with (avoidanceQuality, kept within the presets).
+  AvoidanceQuality builtAvoidanceQuality() const { return _builtQuality; }
   const dtNavMeshQuery* query() const { return _query; }
   int polygonCount() const { return _polygonCount; }
 
  private:
   friend class NavigationSystem;
+  friend class NavMeshAgent;  // a full crowd is grown when an agent cannot join it
   void Release();
+  dtCrowd* MakeCrowd(int capacity) const;
+  // Replaces a full crowd by one twice its size and moves every agent over; false when it cannot.
+  bool GrowCrowd();
+  bool FindNearest(Vec2 point, Vec2 halfExtents, Vec2& onMesh, unsigned int& polyRef) const;
 
   dtNavMesh* _navMesh = nullptr;
   dtNavMeshQuery* _query = nullptr;
@@ -60,6 +73,7 @@ class NavMeshSurface : public Component {
   std::unique_ptr<dtQueryFilter> _filter;
   Vec2 _centre, _halfSize;  // of the mesh's bounds
   int _polygonCount = 0;
+  AvoidanceQuality _builtQuality = AvoidanceQuality::Good;
   bool _buildAttempted = false;         // the system builds once by itself; later builds are asked for
   NavigationSystem* _system = nullptr;  // set while enabled
 };
