@@ -155,23 +155,27 @@ void StartFanAtClearVertex(std::vector<int>& outline, int columns) {
   }
 }
 
-// Splits one rectangle at a corner of its outline that lies inside one of its sides; returns the second
-// half, the first stays in `r`.
+// Splits one rectangle at the middle one of the corners inside its sides (across the sides that hold the
+// most), so each half carries about half of them; returns the second half, the first stays in `r`.
 CellRect SplitAtInnerCorner(CellRect& r, const std::vector<int>& outline, int columns) {
+  std::vector<int> innerColumns, innerRows;
   for (int corner : outline) {
     const int i = corner % (columns + 1), j = corner / (columns + 1);
-    if (i > r.i0 && i < r.i1) {
-      const CellRect right{i, r.j0, r.i1, r.j1};
-      r.i1 = i;
-      return right;
-    }
-    if (j > r.j0 && j < r.j1) {
-      const CellRect upper{r.i0, j, r.i1, r.j1};
-      r.j1 = j;
-      return upper;
-    }
+    if (i > r.i0 && i < r.i1) innerColumns.push_back(i);
+    if (j > r.j0 && j < r.j1) innerRows.push_back(j);
   }
-  return r;  // not reached: an outline longer than four has a corner inside a side
+  std::sort(innerColumns.begin(), innerColumns.end());
+  std::sort(innerRows.begin(), innerRows.end());
+  if (innerColumns.size() >= innerRows.size()) {
+    const int i = innerColumns[innerColumns.size() / 2];
+    const CellRect right{i, r.j0, r.i1, r.j1};
+    r.i1 = i;
+    return right;
+  }
+  const int j = innerRows[innerRows.size() / 2];
+  const CellRect upper{r.i0, j, r.i1, r.j1};
+  r.j1 = j;
+  return upper;
 }
 
 // The covered cells as rectangles whose outlines fit in a Detour polygon: merged, then split where more
