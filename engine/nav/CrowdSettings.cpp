@@ -16,9 +16,9 @@ constexpr Sampling kSampling[kAvoidanceQualityCount] = {{5, 2, 1}, {5, 2, 2}, {7
 }  // namespace
 
 void ConfigureAvoidancePresets(dtCrowd& crowd) {
-  // Detour's defaults for the weights and the time horizon; only the sampling differs per quality.
+  // Detour's defaults for the weights and the time horizon; only the sampling differs per quality. The
+  // crowd sample's stronger pull towards the wanted velocity (0.5) leaves a gathered group jostling.
   dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
-  params.velBias = 0.4f;
   for (int quality = 0; quality < kAvoidanceQualityCount; ++quality) {
     params.adaptiveDivs = kSampling[quality].divisions;
     params.adaptiveRings = kSampling[quality].rings;

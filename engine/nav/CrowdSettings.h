@@ -9,7 +9,7 @@ namespace engine {
 
 // How thoroughly agents sample velocities to steer around each other, from the cheapest to the most
 // thorough; the number is the crowd's avoidance preset and the samples an agent tests per frame follow
-// in brackets. The presets are those of Detour's own crowd sample.
+// in brackets. The sampling is that of Detour's crowd sample; the weights stay the crowd's defaults.
 enum class AvoidanceQuality {
   Low = 0,     // 5 directions, 2 rings, 1 refinement (11 samples)
   Medium = 1,  // 5 directions, 2 rings, 2 refinements (22)

@@ -62,15 +62,16 @@ void NavMeshAgent::JoinCrowd(NavMeshSurface& surface) {
   _appliedAcceleration = acceleration;
   _appliedRadius = radius;
   const dtCrowdAgentParams params = MakeCrowdAgentParams(_appliedRadius, _appliedSpeed, _appliedAcceleration,
-                                                         surface.builtAvoidanceQuality());
+                                                         surface.BuiltAvoidanceQuality());
   const float position[3] = {onMesh.x, 0, onMesh.y};
   _crowdIndex = surface.crowd()->addAgent(position, &params);
   if (_crowdIndex < 0) {
     // The regrown crowd takes in every waiting agent, this one among them.
     if (surface.GrowCrowd()) return;
     if (!_joinRefused)
-      Log::Warning("NavMeshAgent '{}' left off the navigation crowd: all {} places are taken", name(),
-                   surface.maxAgents);
+      Log::Warning(
+          "NavMeshAgent '{}' left off the navigation crowd: all {} places are taken and it cannot grow",
+          name(), surface.crowd()->getAgentCount());
     _joinRefused = true;
     return;
   }
@@ -184,7 +185,7 @@ void NavMeshAgent::ApplyParameters(NavMeshSurface& surface) {
   _appliedAcceleration = acceleration;
   _appliedRadius = radius;
   const dtCrowdAgentParams params = MakeCrowdAgentParams(_appliedRadius, _appliedSpeed, _appliedAcceleration,
-                                                         surface.builtAvoidanceQuality());
+                                                         surface.BuiltAvoidanceQuality());
   surface.crowd()->updateAgentParameters(_crowdIndex, &params);
 }
 

@@ -3,8 +3,10 @@
 // every NavMeshAgent walks in.
 //
 // The ground is given as axis-aligned rectangles in world units, `walkableRects` = x, y, width, height
-// quadruples (x, y the lower-left corner). Their union is cut into a grid at every rectangle edge and each
-// covered cell becomes one quad polygon, so touching or overlapping rectangles share edges and connect.
+// quadruples (x, y the lower-left corner). Their union is cut into a grid at every rectangle edge, and the
+// covered cells are merged into as few rectangles as Detour's polygons can carry: each polygon takes the
+// corners of its neighbours that lie on its sides (up to six vertices in all), so touching or overlapping
+// rectangles share whole edges and connect.
 // The battlefield's (x, y) is Detour's (x, z); the mesh lies at Detour height 0.
 //
 // The mesh is built when the NavigationSystem first runs with this surface enabled, or at once by
@@ -41,7 +43,8 @@ class NavMeshSurface : public Component {
   // twice its size (with a warning) so no agent is left standing.
   int maxAgents = 4096;
   float maxAgentRadius = 1.0f;  // the largest agent radius the crowd plans for, world units
-  // How hard agents steer around each other; read when the mesh is built.
+  // How hard agents steer around each other; read when the mesh is built. Good is the cheapest at which a
+  // group sent to one point settles instead of jostling; high costs more for no visible gain.
   AvoidanceQuality avoidanceQuality = AvoidanceQuality::Good;
 
   // Builds the mesh, query and crowd from walkableRects. False (with a logged error) when the rectangles
@@ -54,7 +57,7 @@ class NavMeshSurface : public Component {
 
   dtCrowd* crowd() const { return _crowd; }
   // The quality the crowd was built with (avoidanceQuality, kept within the presets).
-  AvoidanceQuality builtAvoidanceQuality() const { return _builtQuality; }
+  AvoidanceQuality BuiltAvoidanceQuality() const { return _builtQuality; }
   const dtNavMeshQuery* query() const { return _query; }
   int polygonCount() const { return _polygonCount; }
 

@@ -73,7 +73,7 @@ TEST_F(SurfaceFixture, SceneSetsTheCrowdSizeAndQualityAndAnOddQualityFallsBackTo
   auto* fromScene = Instantiate(*original)->GetComponent<NavMeshSurface>();
   ASSERT_TRUE(fromScene->BuildNavMesh());
   EXPECT_EQ(fromScene->crowd()->getAgentCount(), 300);
-  EXPECT_EQ(fromScene->builtAvoidanceQuality(), AvoidanceQuality::Medium);
+  EXPECT_EQ(fromScene->BuiltAvoidanceQuality(), AvoidanceQuality::Medium);
   fromScene->gameObject()->SetActive(false);
 
   NavMeshSurface* byDefault = MakeSurface({0, 0, 8, 8});
@@ -81,7 +81,7 @@ TEST_F(SurfaceFixture, SceneSetsTheCrowdSizeAndQualityAndAnOddQualityFallsBackTo
   EXPECT_GE(byDefault->crowd()->getAgentCount(), 4000) << "room for 2,000 units a side";
   byDefault->avoidanceQuality = static_cast<AvoidanceQuality>(7);
   ASSERT_TRUE(byDefault->BuildNavMesh());
-  EXPECT_EQ(byDefault->builtAvoidanceQuality(), AvoidanceQuality::High);
+  EXPECT_EQ(byDefault->BuiltAvoidanceQuality(), AvoidanceQuality::High);
   EXPECT_TRUE(log.Contains("avoidanceQuality 7 is not 0 (low) to 3 (high)"));
 }
 
