@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -204,6 +205,38 @@ std::vector<CellRect> FitRectangles(const WalkableGrid& grid, std::vector<std::v
   for (std::vector<int>& outline : outlines) StartFanAtClearVertex(outline, columns);
   return rects;
 }
+
+// Detour's rule for the nearest polygon (a point over a polygon is on it; otherwise the squared distance
+// counts, and the first of equals wins), over whatever polygons a query hands it.
+class NearestPolygon : public dtPolyQuery {
+ public:
+  NearestPolygon(const dtNavMeshQuery& query, const float* from) : _query(query), _from(from) {}
+  void process(const dtMeshTile* tile, dtPoly** /*polys*/, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3], diff[3];
+      bool over = false;
+      _query.closestPointOnPoly(refs[i], _from, closest, &over);
+      dtVsub(diff, _from, closest);
+      float distance = dtVlenSqr(diff);
+      if (over) {
+        const float above = dtAbs(diff[1]) - tile->header->walkableClimb;
+        distance = above > 0 ? above * above : 0;
+      }
+      if (distance < _best) {
+        dtVcopy(point, closest);
+        _best = distance;
+        ref = refs[i];
+      }
+    }
+  }
+  dtPolyRef ref = 0;
+  float point[3] = {};
+
+ private:
+  const dtNavMeshQuery& _query;
+  const float* _from;
+  float _best = std::numeric_limits<float>::max();
+};
 
 }  // namespace
 
@@ -411,11 +444,17 @@ bool NavMeshSurface::ClosestPoint(Vec2 point, Vec2& onMesh, unsigned int& polyRe
   if (FindNearest(point, {kNearSearch, kNearSearch}, onMesh, polyRef) &&
       Vec2::Distance(onMesh, point) <= kNearSearch)
     return true;
-  // Otherwise a box around the point large enough to reach every polygon.
-  return FindNearest(
-      point,
-      {std::abs(point.x - _centre.x) + _halfSize.x + 1, std::abs(point.y - _centre.y) + _halfSize.y + 1},
-      onMesh, polyRef);
+  // Otherwise every polygon, listed by a box over the mesh rather than one around the point: Detour walks
+  // every tile place a box covers, so a box reaching out to a point far off would cost without bound.
+  const float centre[3] = {_centre.x, 0, _centre.y};
+  const float extents[3] = {_halfSize.x + 1, 1, _halfSize.y + 1};
+  const float from[3] = {point.x, 0, point.y};
+  NearestPolygon nearest(*_query, from);
+  if (dtStatusFailed(_query->queryPolygons(centre, extents, _filter.get(), &nearest)) || nearest.ref == 0)
+    return false;
+  onMesh = {nearest.point[0], nearest.point[2]};
+  polyRef = nearest.ref;
+  return true;
 }
 
 }  // namespace engine

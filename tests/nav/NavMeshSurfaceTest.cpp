@@ -5,6 +5,8 @@
 #include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -136,13 +138,16 @@ TEST_F(SurfaceFixture, NearestPointEqualsTheSearchOfTheWholeMesh) {
   const std::vector<Layout> layouts = {
       {"L", kLShape},
       {"squares apart", SquaresApart()},
-      {"strip with posts", {0, 0, 10, 1, 1, 1, 1, 1, 4, 1, 1, 1, 7, 1, 1, 1}}};
-  const std::vector<Vec2> points = {
-      {1, 1},    {9, 9},     {8, 1},         {8, 2},         {10, 2},
-      {0, 0},                                                                // inside, on joins, corners
-      {4, 1},    {7.5f, 1},  {1.5f, 1.2f},   {3.0f, 3.0f},   {1.75f, 0.5f},  // posts, gaps
-      {4, 2.3f}, {10.4f, 5}, {-0.6f, -0.6f}, {5, 2.99f},     {5, 3.01f},     // off, near
-      {4, 6},    {-50, 20},  {200, -300},    {31.2f, 15.7f}, {60, 60}};      // off, far
+      {"strip with posts", {0, 0, 10, 1, 1, 1, 1, 1, 4, 1, 1, 1, 7, 1, 1, 1}},
+      // From (1.95, 1.95) the square's corner lies in the near box but farther than the strip outside it.
+      {"square and far strip", {0, 0, 1, 1, 3, -5, 1, 10}}};
+  // Inside polygons, on the joins between them and on corners; in the gaps between squares and just beside
+  // the mesh; far off.
+  const std::vector<Vec2> points = {{1, 1},         {9, 9},         {8, 1},     {8, 2},         {10, 2},
+                                    {0, 0},         {4, 1},         {7.5f, 1},  {1.5f, 1.2f},   {3.0f, 3.0f},
+                                    {1.75f, 0.5f},  {4, 2.3f},      {10.4f, 5}, {-0.6f, -0.6f}, {5, 2.99f},
+                                    {5, 3.01f},     {1.95f, 1.95f}, {4, 6},     {-50, 20},      {200, -300},
+                                    {31.2f, 15.7f}, {60, 60}};
   dtQueryFilter filter;
   for (const Layout& layout : layouts) {
     NavMeshSurface* surface = MakeSurface(layout.rects);
@@ -152,7 +157,9 @@ TEST_F(SurfaceFixture, NearestPointEqualsTheSearchOfTheWholeMesh) {
       unsigned int polyRef = 0;
       ASSERT_TRUE(surface->ClosestPoint(point, onMesh, polyRef)) << layout.name;
       const float centre[3] = {point.x, 0, point.y};
-      const float everywhere[3] = {1e4f, 1, 1e4f};
+      // Every layout lies within 100 of the origin; a box far larger would make Detour visit empty tiles.
+      const float reach = std::max(std::abs(point.x), std::abs(point.y)) + 100;
+      const float everywhere[3] = {reach, 1, reach};
       float nearest[3];
       dtPolyRef expectedRef = 0;
       ASSERT_TRUE(dtStatusSucceed(
@@ -161,6 +168,22 @@ TEST_F(SurfaceFixture, NearestPointEqualsTheSearchOfTheWholeMesh) {
       EXPECT_EQ(onMesh, Vec2(nearest[0], nearest[2])) << layout.name << " at " << point.x << ", " << point.y;
     }
     surface->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(SurfaceFixture, PointsFarOffFindTheirNearestCornerWithoutSearchingTheEmptyPlain) {
+  // A box around such a point would have Detour walk some 10^10 empty tile places.
+  NavMeshSurface* surface = MakeSurface(kLShape);
+  ASSERT_TRUE(surface->BuildNavMesh());
+  struct Case {
+    Vec2 point, nearest;
+  };
+  for (const Case& c :
+       {Case{{1e6f, -1e6f}, {10, 0}}, Case{{-1e6f, 5}, {0, 2}}, Case{{1e6f, 1e6f}, {10, 10}}}) {
+    Vec2 onMesh;
+    unsigned int polyRef = 0;
+    ASSERT_TRUE(surface->ClosestPoint(c.point, onMesh, polyRef));
+    EXPECT_NEAR(Vec2::Distance(onMesh, c.nearest), 0, 1e-3f) << c.point.x << ", " << c.point.y;
   }
 }
 
