@@ -9,6 +9,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/CrowdSettings.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
 
@@ -16,32 +17,13 @@ namespace engine {
 
 namespace {
 
-constexpr float kMovedThreshold = 1e-4f;        // a transform this far from where the agent left it was moved
-constexpr float kSameTarget = 1e-4f;            // re-sending the current destination requests no new path
-constexpr float kHeight = 2.0f;                 // agents stand on a flat mesh; height only matters to Detour
-constexpr float kTurningSpeed = 1e-3f;          // below this the object keeps its facing
-constexpr float kArrivedDistance = 0.05f;       // closer than this to the destination the agent rests
-constexpr float kRestSpeed = 0.1f;              // world units per second; slower than this counts as still
-constexpr float kSameGoal = 0.1f;               // destinations this close count as one gathering point
-constexpr float kTouchMargin = 0.1f;            // slack on the sum of radii for "touching"
-constexpr unsigned char kAvoidanceQuality = 3;  // the crowd's highest avoidance preset
-
-dtCrowdAgentParams MakeParams(float radius, float speed, float acceleration) {
-  dtCrowdAgentParams params{};
-  params.radius = radius;
-  params.height = kHeight;
-  params.maxAcceleration = acceleration;
-  params.maxSpeed = speed;
-  params.collisionQueryRange = radius * 12;
-  params.pathOptimizationRange = radius * 30;
-  // No separation steering: it pushes over the whole query range, so an agent resting near a goal holds a
-  // walker short of it. The crowd's collision pass alone keeps agents from overlapping.
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.obstacleAvoidanceType = kAvoidanceQuality;
-  return params;
-}
-
+constexpr float kMovedThreshold = 1e-4f;   // a transform this far from where the agent left it was moved
+constexpr float kSameTarget = 1e-4f;       // re-sending the current destination requests no new path
+constexpr float kTurningSpeed = 1e-3f;     // below this the object keeps its facing
+constexpr float kArrivedDistance = 0.05f;  // closer than this to the destination the agent rests
+constexpr float kRestSpeed = 0.1f;         // world units per second; slower than this counts as still
+constexpr float kSameGoal = 0.1f;          // destinations this close count as one gathering point
+constexpr float kTouchMargin = 0.1f;       // slack on the sum of radii for "touching"
 }  // namespace
 
 void NavMeshAgent::Fields(FieldVisitor& visitor) {
@@ -79,13 +61,17 @@ void NavMeshAgent::JoinCrowd(NavMeshSurface& surface) {
   _appliedSpeed = isStopped ? 0 : speed;
   _appliedAcceleration = acceleration;
   _appliedRadius = radius;
-  const dtCrowdAgentParams params = MakeParams(_appliedRadius, _appliedSpeed, _appliedAcceleration);
+  const dtCrowdAgentParams params = MakeCrowdAgentParams(_appliedRadius, _appliedSpeed, _appliedAcceleration,
+                                                         surface.BuiltAvoidanceQuality());
   const float position[3] = {onMesh.x, 0, onMesh.y};
   _crowdIndex = surface.crowd()->addAgent(position, &params);
   if (_crowdIndex < 0) {
+    // The regrown crowd takes in every waiting agent, this one among them.
+    if (surface.GrowCrowd()) return;
     if (!_joinRefused)
-      Log::Warning("NavMeshAgent '{}' left off the navigation crowd: all {} places are taken", name(),
-                   surface.maxAgents);
+      Log::Warning(
+          "NavMeshAgent '{}' left off the navigation crowd: all {} places are taken and it cannot grow",
+          name(), surface.crowd()->getAgentCount());
     _joinRefused = true;
     return;
   }
@@ -105,13 +91,17 @@ void NavMeshAgent::LeaveCrowd() {
 void NavMeshAgent::PlaceTransform(Vec2 point) {
   const Vec3 current = transform()->position();
   transform()->SetPosition({point.x, point.y, current.z});
-  _lastWritten = transform()->position().xy();
+  _lastWritten = point;
 }
 
 bool NavMeshAgent::RequestDestination(NavMeshSurface& surface) {
   Vec2 onMesh;
   unsigned int polyRef = 0;
   if (!surface.ClosestPoint(_destination.xy(), onMesh, polyRef)) return false;
+  return RequestMoveTo(surface, onMesh, polyRef);
+}
+
+bool NavMeshAgent::RequestMoveTo(NavMeshSurface& surface, Vec2 onMesh, unsigned int polyRef) {
   _destination.x = onMesh.x;
   _destination.y = onMesh.y;
   const float target[3] = {onMesh.x, 0, onMesh.y};
@@ -121,15 +111,15 @@ bool NavMeshAgent::RequestDestination(NavMeshSurface& surface) {
 bool NavMeshAgent::SetDestination(Vec3 target) {
   if (!std::isfinite(target.x) || !std::isfinite(target.y)) return false;
   NavMeshSurface* surface = isOnNavMesh() ? Surface() : nullptr;
-  if (surface != nullptr && _hasDestination && !_braking) {
+  Vec2 onMesh;
+  unsigned int polyRef = 0;
+  const bool onSurface = surface != nullptr && surface->ClosestPoint(target.xy(), onMesh, polyRef);
+  if (onSurface && _hasDestination && !_braking) {
     // Units send their destination every frame; an unchanged one keeps the path already planned.
     const dtCrowdAgent* agent = surface->crowd()->getAgent(_crowdIndex);
     const bool planned =
         agent->targetState != DT_CROWDAGENT_TARGET_NONE && agent->targetState != DT_CROWDAGENT_TARGET_FAILED;
-    Vec2 onMesh;
-    unsigned int polyRef = 0;
-    if (planned && surface->ClosestPoint(target.xy(), onMesh, polyRef) &&
-        Vec2::Distance(onMesh, _destination.xy()) <= kSameTarget) {
+    if (planned && Vec2::Distance(onMesh, _destination.xy()) <= kSameTarget) {
       _destination.z = target.z;
       return true;
     }
@@ -137,8 +127,8 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   _destination = target;
   _hasDestination = true;
   _braking = false;
-  if (surface == nullptr) return false;
-  return RequestDestination(*surface);
+  if (!onSurface) return false;
+  return RequestMoveTo(*surface, onMesh, polyRef);
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
@@ -194,7 +184,8 @@ void NavMeshAgent::ApplyParameters(NavMeshSurface& surface) {
   _appliedSpeed = wantedSpeed;
   _appliedAcceleration = acceleration;
   _appliedRadius = radius;
-  const dtCrowdAgentParams params = MakeParams(_appliedRadius, _appliedSpeed, _appliedAcceleration);
+  const dtCrowdAgentParams params = MakeCrowdAgentParams(_appliedRadius, _appliedSpeed, _appliedAcceleration,
+                                                         surface.BuiltAvoidanceQuality());
   surface.crowd()->updateAgentParameters(_crowdIndex, &params);
 }
 
@@ -234,7 +225,9 @@ void NavMeshAgent::UpdateBraking(NavMeshSurface& surface) {
 
 void NavMeshAgent::AfterCrowdUpdate(NavMeshSurface& surface) {
   const dtCrowdAgent* agent = surface.crowd()->getAgent(_crowdIndex);
-  PlaceTransform({agent->npos[0], agent->npos[2]});
+  const Vec2 walked{agent->npos[0], agent->npos[2]};
+  // A resting agent leaves its transform alone: nothing to write, and no world matrix to invalidate.
+  if (walked != _lastWritten) PlaceTransform(walked);
   if (updateRotation && std::hypot(agent->vel[0], agent->vel[2]) > kTurningSpeed) {
     Vec3 euler = transform()->eulerAngles();
     euler.z = std::atan2(agent->vel[2], agent->vel[0]) * Mathf::Rad2Deg;

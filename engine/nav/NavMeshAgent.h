@@ -61,13 +61,14 @@ class NavMeshAgent : public Component {
   void UpdateBraking(NavMeshSurface& surface);
   bool TouchesAgentWithSameGoal(NavMeshSurface& surface, bool restingOnly) const;
   bool RequestDestination(NavMeshSurface& surface);
+  bool RequestMoveTo(NavMeshSurface& surface, Vec2 onMesh, unsigned int polyRef);
   void PlaceTransform(Vec2 point);
   NavMeshSurface* Surface() const;
 
   Vec3 _destination;
   bool _hasDestination = false;
   bool _braking = false;      // arrived (or inside stoppingDistance): the crowd holds no target
-  bool _joinRefused = false;  // the crowd was full; warned once
+  bool _joinRefused = false;  // the crowd was full and could not grow; warned once
   int _crowdIndex = -1;
   Vec2 _lastWritten;  // where the agent last put its transform
   // What the crowd was last told, so unchanged settings cost nothing per frame.

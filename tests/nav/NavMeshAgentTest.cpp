@@ -1,6 +1,8 @@
 // Agents walking on a mesh built from rectangles, through the real frame loop at a fixed step.
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
+
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -224,18 +226,29 @@ TEST_F(NavFixture, SurfaceWithoutUsableRectanglesBuildsNothing) {
   EXPECT_TRUE(log.Contains("no walkable rectangle"));
 }
 
-TEST_F(NavFixture, FullCrowdLeavesTheExtraAgentOffWithAWarning) {
+TEST_F(NavFixture, FullCrowdGrowsAndTheAgentsPastItsSizeWalkToo) {
   NavMeshSurface* surface = MakeSurface({0, 0, 10, 10});
   surface->maxAgents = 2;
   ASSERT_TRUE(surface->BuildNavMesh());
-  MakeAgent({1, 1});
-  MakeAgent({3, 3});
-  NavMeshAgent* extra = MakeAgent({5, 5});
-  StepFrames(3);
-  EXPECT_FALSE(extra->isOnNavMesh());
-  EXPECT_FALSE(extra->Warp({6, 6}));
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "warned once, not every frame";
-  EXPECT_TRUE(log.Contains("all 2 places are taken"));
+  std::vector<NavMeshAgent*> agents = {MakeAgent({1, 1}), MakeAgent({1, 3}), MakeAgent({1, 5})};
+  for (NavMeshAgent* agent : agents) agent->SetDestination({9, agent->transform()->position().y});
+  StepFrames(30);
+  agents.push_back(MakeAgent({1, 7}));  // joins the grown crowd, which still has room
+  agents.back()->SetDestination({9, 7});
+
+  EXPECT_EQ(surface->crowd()->getAgentCount(), 4);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "one growth, one warning";
+  EXPECT_TRUE(log.Contains("full at 2 agents and grows to 4"));
+  for (NavMeshAgent* agent : agents) {
+    EXPECT_TRUE(agent->isOnNavMesh());
+    const float y = agent->transform()->position().y;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+          return Vec2::Distance(Where(agent), {9, y}) < 0.1f;
+        },
+        60 * 10))
+        << "the agent from y = " << y << " walks on to its destination";
+  }
 }
 
 }  // namespace
