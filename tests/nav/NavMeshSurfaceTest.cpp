@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Template.h"
@@ -66,7 +67,7 @@ TEST_F(SurfaceFixture, EachQualityConfiguresDetourSamplingPresetsAndAgentsUseThe
 }
 
 TEST_F(SurfaceFixture, SceneSetsTheCrowdSizeAndQualityAndAnOddQualityFallsBackToHigh) {
-  ComponentRegistry::RegisterEngineComponents();
+  engine::RegisterEngineComponents();
   const auto original = Template::Parse(
       R"({"name": "Ground", "components": [{"type": "NavMeshSurface", "walkableRects": [0, 0, 8, 8],
           "maxAgents": 300, "avoidanceQuality": 1}]})",
