@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -81,6 +82,7 @@ void ComponentRegistry::RegisterEngineComponents() {
   Register<Rigidbody2D>("Rigidbody2D");
   Register<Camera>("Camera");
   Register<SpriteRenderer>("SpriteRenderer");
+  Register<MeshFilter>("MeshFilter");
   Register<NavMeshSurface>("NavMeshSurface");
   Register<NavMeshAgent>("NavMeshAgent");
   Register<RectTransform>("RectTransform");

@@ -1,0 +1,11 @@
+#pragma once
+// Switches its own object off on request, for animation events and buttons
+// ("DeactivateSelfObject.deactivateMe").
+#include "engine/core/Component.h"
+
+class DeactivateSelfObject : public engine::Component {
+ public:
+  const char* TypeName() const override { return "DeactivateSelfObject"; }
+
+  void deactivateMe();
+};
