@@ -1,13 +1,26 @@
 #include "game/presentation/PaintVertices.h"
 
+#include <array>
+
 #include "engine/core/Application.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+constexpr float kMarkerRadius = 0.03f;  // world units
+constexpr int kMarkerSegments = 12;
+constexpr engine::Color kMarkerColor{1, 0, 0, 1};
+// Above the world and its effects, below nothing that editing needs to see.
+constexpr int kMarkerOverlayOrder = 1000;
+}  // namespace
 
 void PaintVertices::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
@@ -33,6 +46,15 @@ void PaintVertices::OnEnable() {
   if (engine::Application::isPlaying()) return;
   RemoveOldHandles();
   BuildHandles();
+  if (_markerOverlay == 0)
+    _markerOverlay = scene().GetSystem<engine::RenderSystem>().AddOverlay(
+        [this](engine::RenderBackend& backend) { DrawGroupMarkers(backend); }, kMarkerOverlayOrder);
+}
+
+void PaintVertices::OnDisable() {
+  if (_markerOverlay == 0) return;
+  scene().GetSystem<engine::RenderSystem>().RemoveOverlay(_markerOverlay);
+  _markerOverlay = 0;
 }
 
 void PaintVertices::Update() {
@@ -102,4 +124,23 @@ void PaintVertices::WriteVertices() {
   m_mesh->vertices = m_verts;
   m_mesh->RecalculateBounds();
   m_mesh->RecalculateNormals();
+}
+
+void PaintVertices::DrawGroupMarkers(engine::RenderBackend& backend) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!ShowPoints || camera == nullptr) return;
+  const float radius = kMarkerRadius * camera->pixelsPerUnit();
+  std::array<engine::Vertex, kMarkerSegments * 3> fan;
+  for (const engine::Ref<engine::GameObject>& group : m_groups) {
+    if (!group) continue;
+    const engine::Vec2 centre = camera->WorldToScreenPoint(group->transform()->position()).xy();
+    for (int i = 0; i < kMarkerSegments; ++i) {
+      const float from = 2 * engine::Mathf::PI * static_cast<float>(i) / kMarkerSegments;
+      const float to = 2 * engine::Mathf::PI * static_cast<float>(i + 1) / kMarkerSegments;
+      fan[i * 3] = {centre, kMarkerColor, {}};
+      fan[i * 3 + 1] = {centre + engine::Vec2{std::cos(from), std::sin(from)} * radius, kMarkerColor, {}};
+      fan[i * 3 + 2] = {centre + engine::Vec2{std::cos(to), std::sin(to)} * radius, kMarkerColor, {}};
+    }
+    backend.DrawGeometry(nullptr, fan);
+  }
 }

@@ -2,6 +2,7 @@
 // An authoring tool: gives every vertex of the object's mesh a handle object, grouped so that vertices on
 // one spot move together, and writes the handles' positions back into the mesh every frame. It is for a
 // scene being edited only; in the running game it says so and switches itself off, leaving the mesh alone.
+// While editing, `ShowPoints` marks every group with a red dot of radius 0.03 world units.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace engine {
 class GameObject;
 class Mesh;
 class MeshFilter;
+class RenderBackend;
 class Transform;
 }  // namespace engine
 
@@ -23,6 +25,7 @@ class PaintVertices : public engine::Component {
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   float DistThreshold = 0.1f;  // world units: closer vertices share one handle group
@@ -35,6 +38,9 @@ class PaintVertices : public engine::Component {
   void BuildHandles();
   void FinishEditing();
   void WriteVertices();
+  void DrawGroupMarkers(engine::RenderBackend& backend) const;
+
+  int _markerOverlay = 0;  // the render overlay drawing the group markers while editing; 0 for none
 
   std::vector<engine::Ref<engine::Transform>> HandlesTr;  // one per mesh vertex, by vertex index
   std::shared_ptr<engine::Mesh> m_mesh;                   // the editable copy

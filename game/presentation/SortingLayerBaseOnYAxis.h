@@ -1,7 +1,8 @@
 #pragma once
 // Draws lower objects in front of higher ones: every sprite of the object (and of its descendants) gets its
 // designed draw order minus its height in steps of 1 / `offset` world units, so the designed order among the
-// object's own sprites stays. A resting object costs one comparison per frame.
+// object's own sprites stays. A resting object costs one comparison per frame. Scenes and templates set the
+// mode as "typeSorting" (0, 1 or 2), since "type" names the component there.
 #include <cstdint>
 #include <vector>
 

@@ -4,8 +4,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "game/presentation/PaintVertices.h"
 #include "tests/support/SceneFixture.h"
 
@@ -92,6 +96,36 @@ TEST_F(PaintVerticesEditingTest, MovingAGroupMovesItsVerticesAndFinishingKeepsTh
   EXPECT_EQ(object->GetComponent<PaintVertices>(), nullptr);
   EXPECT_EQ(object->transform()->childCount(), 1);  // only "Other" is left
   EXPECT_NEAR(filter->sharedMesh()->vertices[2].y, 0.52f, 1e-6f);
+}
+
+// Drawn offscreen with a camera of 100 pixels per unit: a red dot of 3 pixels' radius marks each group, and
+// none is drawn once ShowPoints is cleared or the painter is gone.
+TEST_F(PaintVerticesEditingTest, ShowPointsMarksEveryGroupInTheEditingView) {
+  engine::Screen::SetSize(400, 400);
+  auto backend = engine::OffscreenBackend::Create(400, 400);
+  scene().GetSystem<engine::RenderSystem>().SetBackend(backend.get());
+  engine::GameObject* cameraObject = Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform()->SetPosition({2, 0, -10});
+  cameraObject->AddComponent<engine::Camera>()->orthographicSize = 2;  // 4 units over 400 pixels
+  PaintVertices* painter = MakePainter();
+  const auto redAt = [&](engine::Vec3 world) {
+    const engine::Vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    const auto pixel = backend->ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return pixel.r > 200 && pixel.g < 60 && pixel.b < 60;
+  };
+  StepFrames(1);
+  EXPECT_TRUE(redAt({1, 0, 0}));
+  EXPECT_TRUE(redAt({3, 0, 0}));
+  EXPECT_FALSE(redAt({2, 0.5f, 0}));
+  painter->ShowPoints = false;
+  StepFrames(1);
+  EXPECT_FALSE(redAt({1, 0, 0}));
+  painter->ShowPoints = true;
+  painter->DestroyMe = true;
+  StepFrames(2);
+  EXPECT_FALSE(redAt({1, 0, 0}));
+  scene().GetSystem<engine::RenderSystem>().SetBackend(nullptr);
 }
 
 TEST_F(PaintVerticesEditingTest, WithoutAMeshFilterItWarnsAndBuildsNothing) {
