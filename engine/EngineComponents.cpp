@@ -9,6 +9,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +29,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Rigidbody2D>();
   ComponentRegistry::Register<Camera>();
   ComponentRegistry::Register<SpriteRenderer>();
+  ComponentRegistry::Register<MeshFilter>();
   ComponentRegistry::Register<NavMeshSurface>();
   ComponentRegistry::Register<NavMeshAgent>();
   ComponentRegistry::Register<RectTransform>();

@@ -7,6 +7,7 @@
 //     v.Field("speed", speed);
 //     v.Field("target", target);  // Ref<T>: a path inside the template ("HPBar/Filler")
 //     v.Field("columns", columns, 1, 64);  // a template or scene outside the range is refused
+//     v.Field("leftObjects", leftObjects);  // std::vector<R> of plain records that declare Fields too
 //   }
 #include <string>
 #include <type_traits>
@@ -47,6 +48,10 @@ class FieldVisitor {
   // A whole number that loaded data must keep from min to max; visitors that only write or show fields
   // treat it as any other.
   virtual void Field(const char* name, int& value, int /*min*/, int /*max*/) { Field(name, value); }
+  // A list of plain records; `visit` declares element `index`'s fields to the visitor it is given. A
+  // reader calls `resize` once, before visiting, so the elements stay put while it holds their references.
+  virtual void RecordList(const char* name, void* list, size_t size, void (*resize)(void* list, size_t size),
+                          void (*visit)(void* list, size_t index, FieldVisitor& visitor)) = 0;
 
   template <typename E>
   requires std::is_enum_v<E>
@@ -72,6 +77,17 @@ class FieldVisitor {
       out.clear();
       for (Ref<T>& ref : typed) out.push_back(MakeRefField(ref));
     });
+  }
+
+  template <typename R>
+  requires requires(R& record, FieldVisitor& visitor) { record.Fields(visitor); }
+  void Field(const char* name, std::vector<R>& records) {
+    RecordList(
+        name, &records, records.size(),
+        [](void* list, size_t size) { static_cast<std::vector<R>*>(list)->resize(size); },
+        [](void* list, size_t index, FieldVisitor& visitor) {
+          (*static_cast<std::vector<R>*>(list))[index].Fields(visitor);
+        });
   }
 
   template <typename T>

@@ -225,6 +225,22 @@ void TemplateFieldReader::ReferenceList(const char* name, std::vector<RefField>&
   }
 }
 
+void TemplateFieldReader::RecordList(const char* name, void* list, size_t, void (*resize)(void*, size_t),
+                                     void (*visit)(void*, size_t, FieldVisitor&)) {
+  const ordered_json* member = Member(name);
+  if (member == nullptr) return;
+  if (!member->is_array()) Fail(name, "expected a list of records");
+  resize(list, member->size());
+  for (size_t i = 0; i < member->size(); ++i) {
+    const ordered_json& element = (*member)[i];
+    const std::string where = _location + "." + name + "[" + std::to_string(i) + "]";
+    if (!element.is_object()) throw TemplateError(where + ": expected a record");
+    TemplateFieldReader reader(element, where, _top, _pending);
+    visit(list, i, reader);
+    reader.RejectUnknown({});
+  }
+}
+
 // --- Writing ---
 
 TemplateFieldWriter::TemplateFieldWriter(ordered_json& out, const GameObject* root, Foreign foreign)
@@ -279,6 +295,18 @@ void TemplateFieldWriter::ReferenceList(const char* name, std::vector<RefField>&
   ordered_json list = ordered_json::array();
   for (const RefField& field : fields) list.push_back(WriteReference(field));
   _out[name] = std::move(list);
+}
+
+void TemplateFieldWriter::RecordList(const char* name, void* list, size_t size, void (*)(void*, size_t),
+                                     void (*visit)(void*, size_t, FieldVisitor&)) {
+  ordered_json records = ordered_json::array();
+  for (size_t i = 0; i < size; ++i) {
+    ordered_json record = ordered_json::object();
+    TemplateFieldWriter writer(record, _root, _foreign);
+    visit(list, i, writer);
+    records.push_back(std::move(record));
+  }
+  _out[name] = std::move(records);
 }
 
 }  // namespace engine

@@ -43,6 +43,8 @@ class TemplateFieldReader : public FieldVisitor {
   void Reference(const char* name, RefField field) override;
   void ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
                      void (*resize)(void* list, size_t size, std::vector<RefField>& fields)) override;
+  void RecordList(const char* name, void* list, size_t size, void (*resize)(void* list, size_t size),
+                  void (*visit)(void* list, size_t index, FieldVisitor& visitor)) override;
   using FieldVisitor::Field;
 
  private:
@@ -78,6 +80,8 @@ class TemplateFieldWriter : public FieldVisitor {
   void Reference(const char* name, RefField field) override;
   void ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
                      void (*resize)(void* list, size_t size, std::vector<RefField>& fields)) override;
+  void RecordList(const char* name, void* list, size_t size, void (*resize)(void* list, size_t size),
+                  void (*visit)(void* list, size_t index, FieldVisitor& visitor)) override;
   using FieldVisitor::Field;
 
  private:

@@ -12,17 +12,22 @@
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/presentation/ButtonPressMover.h"
+#include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/MainHUD.h"
+#include "game/presentation/NavMeshSprite.h"
+#include "game/presentation/ObjectHorizontalPositionerIn_2D.h"
+#include "game/presentation/PaintVertices.h"
 #include "game/presentation/PixelInset.h"
 #include "game/presentation/PlayerExample.h"
+#include "game/presentation/RollingBackground.h"
+#include "game/presentation/SortingLayerBaseOnYAxis.h"
 #include "game/presentation/TextSizer.h"
 #include "game/presentation/Tooltip.h"
 #include "game/presentation/TooltipRaycaster.h"
 #include "game/presentation/UIBackground.h"
 #include "game/sandbox/ClickCounter.h"
 #include "game/sandbox/Draggable.h"
-#include "game/sandbox/ScrollingTiles.h"
 #include "game/sandbox/UiInput.h"
 #include "game/sandbox/Wanderer.h"
 
@@ -47,16 +52,22 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MainHUD>();
   ComponentRegistry::Register<PlayerExample>();
   ComponentRegistry::Register<PixelInset>();
+  ComponentRegistry::Register<SortingLayerBaseOnYAxis>();
+  ComponentRegistry::Register<Gameplay::RollingBackground>();
+  ComponentRegistry::Register<ObjectHorizontalPositionerIn_2D>();
+  ComponentRegistry::Register<DeactivateSelfObject>();
+  ComponentRegistry::Register<PaintVertices>();
+  ComponentRegistry::Register<NavMesh::Extras::NavMeshSprite>();
 
   // Operations that controls in scenes may call ("/Canvas/Grid Inventory.AutoSort").
   ComponentRegistry::RegisterAction("OnRollClicked", &GameManagerController::OnRollClicked);
   ComponentRegistry::RegisterAction("ShowInventory", &GameManagerController::ShowInventory);
   ComponentRegistry::RegisterAction("AutoSort", &Inventory::AutoSort);
   ComponentRegistry::RegisterAction("ToggleOpen", &CharacterScreen::ToggleOpen);
+  ComponentRegistry::RegisterAction("deactivateMe", &DeactivateSelfObject::deactivateMe);
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
   ComponentRegistry::Register<Draggable>();
-  ComponentRegistry::Register<ScrollingTiles>();
   ComponentRegistry::Register<UiInput>();
   ComponentRegistry::Register<Wanderer>();
 }

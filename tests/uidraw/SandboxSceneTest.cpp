@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/EngineComponents.h"
 #include "engine/data/ComponentRegistry.h"
@@ -11,12 +12,13 @@
 #include "engine/fx/FxRenderer.h"
 #include "engine/input/InputFeed.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
 #include "game/sandbox/ClickCounter.h"
-#include "game/sandbox/ScrollingTiles.h"
 #include "tests/ui/UiFixture.h"
 
 using namespace engine;
@@ -105,19 +107,21 @@ TEST_F(SandboxSceneTest, TheButtonCountsClicksAndTheImageFollowsADrag) {
   EXPECT_EQ(counter->clicks, 2);
 }
 
-class ScrollingTilesTest : public testing_support::SceneFixture {};
-
-TEST_F(ScrollingTilesTest, TilesLeavingTheLeftEndComeBackAtTheRight) {
-  GameObject* row = Create("Row");
-  auto* tiles = row->AddComponent<ScrollingTiles>();
-  tiles->speed = 1;
-  tiles->tileWidth = 1;
-  for (float x : {-1.0f, 0.0f, 1.0f}) Create("Tile", row)->transform()->SetLocalPosition({x, 0, 0});
-  StepFrames(90);  // 1.5 units to the left; the row spans -2 .. 1
-  const auto& children = row->transform()->children();
-  EXPECT_NEAR(children[0]->localPosition().x, 0.5f, 1e-3f);
-  EXPECT_NEAR(children[1]->localPosition().x, -1.5f, 1e-3f);
-  EXPECT_NEAR(children[2]->localPosition().x, -0.5f, 1e-3f);
+// The scene's presentation pieces: the markers sit at the view's edges, the background rolls, and of two
+// walkers the lower one draws in front.
+TEST_F(SandboxSceneTest, EdgesPinTilesRollAndLowerWalkersDrawInFront) {
+  ASSERT_TRUE(loaded) << LogText();
+  const float tileX = scene().Find("Tiles/Tile1")->transform()->position().x;
+  StepFrames(30);
+  const float halfWidth = Camera::main()->ViewRect().width / 2;
+  EXPECT_NEAR(scene().Find("LeftEdgeMarker")->transform()->position().x, -halfWidth + 0.3f, 1e-4f);
+  EXPECT_NEAR(scene().Find("RightEdgeMarker")->transform()->position().x, halfWidth - 0.3f, 1e-4f);
+  EXPECT_LT(scene().Find("Tiles/Tile1")->transform()->position().x, tileX);
+  GameObject* lower = scene().Find("Swordsman");
+  GameObject* higher = scene().Find("Archer");
+  if (lower->transform()->position().y > higher->transform()->position().y) std::swap(lower, higher);
+  EXPECT_GT(lower->GetComponentInChildren<SpriteRenderer>()->sortingOrder,
+            higher->GetComponentInChildren<SpriteRenderer>()->sortingOrder);
 }
 
 }  // namespace

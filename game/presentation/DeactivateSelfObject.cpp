@@ -1,0 +1,7 @@
+#include "game/presentation/DeactivateSelfObject.h"
+
+#include "engine/core/GameObject.h"
+
+void DeactivateSelfObject::deactivateMe() {
+  gameObject()->SetActive(false);
+}
