@@ -12,6 +12,7 @@
 namespace engine {
 
 class Scene;
+class SpatialIndex;
 
 class GameObject : public Object {
  public:
@@ -99,6 +100,7 @@ class GameObject : public Object {
   friend class Scene;
   friend class Transform;
   friend class Component;
+  friend class SpatialIndex;
 
   template <typename T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
@@ -124,9 +126,11 @@ class GameObject : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = false;  // becomes true when the scene wakes the object
   bool _destroyQueued = false;
-  bool _underConstruction = false;  // built by a template: wakes when the whole tree exists
-  size_t _sceneIndex = 0;           // position in the scene's object list
-  size_t _tagIndex = 0;             // position in the scene's list for this tag
+  bool _underConstruction = false;        // built by a template: wakes when the whole tree exists
+  size_t _sceneIndex = 0;                 // position in the scene's object list
+  size_t _tagIndex = 0;                   // position in the scene's list for this tag
+  SpatialIndex* _spatialIndex = nullptr;  // the grid of its tag, when the scene keeps one
+  uint32_t _spatialEntry = 0;             // its place in that grid
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SpatialIndex.h"
 
 namespace engine {
 
@@ -72,6 +73,9 @@ class Scene {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // Fills `out` (cleared first) with the active objects carrying the tag; no allocation once `out` has room.
   void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // The grid over the tag's objects, for nearest and within-reach searches that give what a walk of
+  // FindGameObjectsWithTag would. Made at the first request and kept, with the tag index, from then on.
+  SpatialIndex& SpatialIndexOf(std::string_view tag);
 
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -134,6 +138,7 @@ class Scene {
   void QueueStart(Component& component) { _pendingStart.push_back(&component); }
   void IndexTag(GameObject& object);
   void UnindexTag(GameObject& object);
+  void AddToSpatialIndex(GameObject& object);
   void RunStarts();
   void RunUpdates(bool late);
   void RunSystems(FramePhase phase);
@@ -148,16 +153,18 @@ class Scene {
     if (_observer) _observer(step);
   }
 
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // Before the objects, so that it outlives them.
+  std::unordered_map<std::string, std::unique_ptr<SpatialIndex>, StringHash, std::equal_to<>> _spatialIndexes;
   std::vector<std::unique_ptr<GameObject>> _objects;  // unordered; each object knows its index
   size_t _objectCount = 0;
   std::vector<Transform*> _roots;       // root sibling order
   std::vector<Component*> _components;  // creation order; null where removed
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Component>> _startBatch;
-  struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
   std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> _tagIndex;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
