@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SpatialIndex.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   std::replace(siblings.begin(), siblings.end(), old, replacement.get());
   _transform = replacement.get();
   _components.front() = std::move(replacement);
+  if (_spatialIndex != nullptr) _spatialIndex->MarkMoved(*this);  // a rect transform may place it elsewhere
 }
 
 std::string GameObject::Path() const {

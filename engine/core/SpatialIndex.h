@@ -59,7 +59,9 @@ class SpatialIndex {
   size_t Count() const { return _count; }
 
  private:
+  // Membership and moves are reported by the scene's tag index and by transforms.
   friend class Scene;
+  friend class GameObject;
   friend class Transform;
   using MeasureFunction = float (*)(void* context, GameObject& object);
 
