@@ -137,8 +137,14 @@ class SpatialIndexTest : public testing_support::SceneFixture {
         object->SetTag(object->CompareTag("Enemy") ? "Warrior" : "Enemy");
         break;
       case 7:
-        if (!holders.empty())
-          holders[Pick(static_cast<int>(holders.size()))]->transform()->SetPosition(LatticePoint());
+        if (!holders.empty()) {
+          GameObject* holder = holders[Pick(static_cast<int>(holders.size()))];
+          if (Pick(3) == 0) {
+            holder->SetActive(!holder->activeSelf());  // its tagged children leave the search with it
+          } else {
+            holder->transform()->SetPosition(LatticePoint());
+          }
+        }
         break;
       default:
         if (Body* body = object->GetComponent<Body>()) body->isDead = !body->isDead;
