@@ -19,6 +19,12 @@ bool IsFinite(Vec2 point) {
   return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
+// Farther out (or NaN) an object is checked directly by every query, so the grid's arithmetic stays finite.
+bool IsPlaceable(Vec2 point) {
+  constexpr float kFarthest = 1e30f;
+  return std::abs(point.x) < kFarthest && std::abs(point.y) < kFarthest;
+}
+
 Vec2 PositionOf(const GameObject& object) {
   return object.transform()->position().xy();
 }
@@ -80,7 +86,7 @@ void SpatialIndex::Rebuild() {
     Entry& entry = _entries[i];
     if (entry.object == nullptr) continue;
     entry.position = PositionOf(*entry.object);
-    entry.inGrid = IsFinite(entry.position);
+    entry.inGrid = IsPlaceable(entry.position);
     if (!entry.inGrid) {
       SetLoose(i);  // checked directly by every query
       continue;
@@ -89,7 +95,7 @@ void SpatialIndex::Rebuild() {
     high = {std::max(high.x, entry.position.x), std::max(high.y, entry.position.y)};
     ++placed;
   }
-  _unplaced = _loose.size();
+  _unplaced = _loose.size();  // nothing else is loose right after a rebuild
   ChooseCells(low, high, placed);
 
   const size_t cells = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
@@ -131,13 +137,15 @@ void SpatialIndex::ChooseCells(Vec2 low, Vec2 high, size_t placed) {
 }
 
 int SpatialIndex::CellColumn(float x) const {
-  const float cell = std::clamp((x - _gridLow.x) / _cellSize, 0.0f, static_cast<float>(_columns - 1));
-  return static_cast<int>(cell);
+  const float cell = (x - _gridLow.x) / _cellSize;
+  if (!(cell > 0)) return 0;
+  return static_cast<int>(std::min(cell, static_cast<float>(_columns - 1)));
 }
 
 int SpatialIndex::CellRow(float y) const {
-  const float cell = std::clamp((y - _gridLow.y) / _cellSize, 0.0f, static_cast<float>(_rows - 1));
-  return static_cast<int>(cell);
+  const float cell = (y - _gridLow.y) / _cellSize;
+  if (!(cell > 0)) return 0;
+  return static_cast<int>(std::min(cell, static_cast<float>(_rows - 1)));
 }
 
 // The planar distance from `origin` to the nearest point of a cell.

@@ -89,6 +89,7 @@ class SpatialIndexTest : public testing_support::SceneFixture {
     const int odd = Pick(60);
     if (odd == 0) position.x = std::numeric_limits<float>::quiet_NaN();
     if (odd == 1) position.x = 1e6f;  // one far outlier stretches the grid
+    if (odd == 2) position.y = -1e35f;
     object->transform()->SetPosition(position);
   }
 
