@@ -126,9 +126,10 @@ class GameObject : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = false;  // becomes true when the scene wakes the object
   bool _destroyQueued = false;
-  bool _underConstruction = false;        // built by a template: wakes when the whole tree exists
-  size_t _sceneIndex = 0;                 // position in the scene's object list
-  size_t _tagIndex = 0;                   // position in the scene's list for this tag
+  bool _underConstruction = false;  // built by a template: wakes when the whole tree exists
+  size_t _sceneIndex = 0;           // position in the scene's object list
+  size_t _tagIndex = 0;             // position in the scene's list for this tag
+
   SpatialIndex* _spatialIndex = nullptr;  // the grid of its tag, when the scene keeps one
   uint32_t _spatialEntry = 0;             // its place in that grid
 };

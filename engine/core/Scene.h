@@ -153,19 +153,18 @@ class Scene {
     if (_observer) _observer(step);
   }
 
-  struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  // Before the objects, so that it outlives them.
-  std::unordered_map<std::string, std::unique_ptr<SpatialIndex>, StringHash, std::equal_to<>> _spatialIndexes;
   std::vector<std::unique_ptr<GameObject>> _objects;  // unordered; each object knows its index
   size_t _objectCount = 0;
   std::vector<Transform*> _roots;       // root sibling order
   std::vector<Component*> _components;  // creation order; null where removed
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Component>> _startBatch;
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> _tagIndex;
+  std::unordered_map<std::string, std::unique_ptr<SpatialIndex>, StringHash, std::equal_to<>> _spatialIndexes;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   struct DelayedDestroy {
