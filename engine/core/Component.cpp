@@ -1,6 +1,8 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MethodVisitor.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -54,6 +56,55 @@ void Component::CancelInvoke() {
 
 bool Component::IsInvoking() const {
   return scene().routines().IsInvoking(this);
+}
+
+namespace {
+// Walks a component's declared methods and keeps the one with the wanted name.
+class MethodFinder : public MethodVisitor {
+ public:
+  explicit MethodFinder(std::string_view wanted) : _wanted(wanted) {}
+  Member found = nullptr;
+
+ protected:
+  void Offer(const char* name, Member method) override {
+    if (found == nullptr && _wanted == name) found = method;
+  }
+
+ private:
+  std::string_view _wanted;
+};
+}  // namespace
+
+Component::Member Component::FindMethod(std::string_view methodName) const {
+  MethodFinder finder(methodName);
+  const_cast<Component*>(this)->Methods(finder);  // declaring methods changes nothing
+  return finder.found;
+}
+
+void Component::Invoke(std::string_view methodName, float delaySeconds) {
+  const auto method = FindMethod(methodName);
+  if (method == nullptr) {
+    Log::Warning("Invoke: '{}' on '{}' declares no method '{}'; nothing is scheduled.", TypeName(), name(),
+                 methodName);
+    return;
+  }
+  ScheduleInvoke(method, delaySeconds);
+}
+
+bool Component::CallMethod(std::string_view methodName) {
+  const auto method = FindMethod(methodName);
+  if (method == nullptr) return false;
+  (this->*method)();
+  return true;
+}
+
+void Component::CancelInvoke(std::string_view methodName) {
+  if (const auto method = FindMethod(methodName)) CancelScheduledInvoke(method);
+}
+
+bool Component::IsInvoking(std::string_view methodName) const {
+  const auto method = FindMethod(methodName);
+  return method != nullptr && scene().routines().IsInvoking(this, method);
 }
 
 }  // namespace engine

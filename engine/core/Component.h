@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -15,6 +16,7 @@ class GameObject;
 class Transform;
 class Scene;
 class FieldVisitor;
+class MethodVisitor;
 
 class Component : public Object {
  public:
@@ -65,6 +67,9 @@ class Component : public Object {
 
   // Declares the serialised fields (templates, state dump). Derived classes call their base first.
   virtual void Fields(FieldVisitor& /*visitor*/) {}
+  // Declares the operations that may be called by name (Invoke("StopAttacking", t)). Derived classes call
+  // their base first.
+  virtual void Methods(MethodVisitor& /*visitor*/) {}
   // The registered type name ("SpriteRenderer"), used by templates and the state dump.
   virtual const char* TypeName() const { return "Component"; }
 
@@ -82,6 +87,15 @@ class Component : public Object {
   }
   void CancelInvoke();
   bool IsInvoking() const;
+  // The same by the name Methods declares. The call runs once `delaySeconds` of game time have passed (on the
+  // next frame at the earliest), whatever the game's own pause flag says, and is dropped if the component is
+  // destroyed first. A name the component does not declare is refused with a warning.
+  void Invoke(std::string_view methodName, float delaySeconds);
+  void CancelInvoke(std::string_view methodName);
+  // Runs the member Methods declares under that name at once (a button wired in data calls it so); false
+  // when there is none.
+  bool CallMethod(std::string_view methodName);
+  bool IsInvoking(std::string_view methodName) const;
 
  private:
   friend class GameObject;
@@ -100,6 +114,9 @@ class Component : public Object {
 
   void ScheduleInvoke(void (Component::*method)(), float delaySeconds);
   void CancelScheduledInvoke(void (Component::*method)());
+  // The member Methods declares under that name, or null.
+  using Member = void (Component::*)();
+  Member FindMethod(std::string_view methodName) const;
 
   GameObject* _gameObject = nullptr;
   bool _enabled = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SpatialIndex.h"
 
 namespace engine {
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class SpatialIndex;
 
 class GameObject : public Object {
  public:
@@ -103,6 +104,7 @@ class GameObject : public Object {
   friend class Scene;
   friend class Transform;
   friend class Component;
+  friend class SpatialIndex;
 
   template <typename T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
@@ -132,6 +134,9 @@ class GameObject : public Object {
   size_t _sceneIndex = 0;           // position in the scene's object list
   size_t _tagIndex = 0;             // position in the scene's list for this tag
   uint64_t _componentsVersion = 0;
+
+  SpatialIndex* _spatialIndex = nullptr;  // the grid of its tag, when the scene keeps one
+  uint32_t _spatialEntry = 0;             // its place in that grid
 };
 
 }  // namespace engine

@@ -284,6 +284,12 @@ bool RoutineScheduler::IsInvoking(const Component* target) const {
   });
 }
 
+bool RoutineScheduler::IsInvoking(const Component* target, void (Component::*method)()) const {
+  return std::any_of(_invocations.begin(), _invocations.end(), [&](const Invocation& invocation) {
+    return !invocation.done && invocation.targetAddress == target && invocation.method == method;
+  });
+}
+
 void RoutineScheduler::RunDueInvokes() {
   if (_invocations.empty()) return;
   const int frame = Time::frameCount();

@@ -40,6 +40,7 @@ class RoutineScheduler {
   void ScheduleInvoke(Component* target, void (Component::*method)(), float delaySeconds);
   void CancelInvoke(const Component* target, void (Component::*method)());  // null method: all of them
   bool IsInvoking(const Component* target) const;
+  bool IsInvoking(const Component* target, void (Component::*method)()) const;
   void DropAll(const Component* owner);  // teardown: routines and delayed calls of a dying component
 
  private:

@@ -115,9 +115,27 @@ void Scene::IndexTag(GameObject& object) {
   auto& list = _tagIndex[object._tag];
   object._tagIndex = list.size();
   list.push_back(&object);
+  if (!_spatialIndexes.empty()) AddToSpatialIndex(object);
+}
+
+void Scene::AddToSpatialIndex(GameObject& object) {
+  auto found = _spatialIndexes.find(object._tag);
+  if (found != _spatialIndexes.end()) found->second->Insert(object);
+}
+
+SpatialIndex& Scene::SpatialIndexOf(std::string_view tag) {
+  auto found = _spatialIndexes.find(tag);
+  if (found != _spatialIndexes.end()) return *found->second;
+  SpatialIndex& index =
+      *_spatialIndexes.emplace(std::string(tag), std::make_unique<SpatialIndex>()).first->second;
+  if (auto list = _tagIndex.find(tag); list != _tagIndex.end()) {
+    for (GameObject* object : list->second) index.Insert(*object);
+  }
+  return index;
 }
 
 void Scene::UnindexTag(GameObject& object) {
+  if (object._spatialIndex != nullptr) object._spatialIndex->Remove(object);
   auto found = _tagIndex.find(object._tag);
   if (found == _tagIndex.end()) return;
   auto& list = found->second;

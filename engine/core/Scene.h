@@ -28,6 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SpatialIndex.h"
 
 namespace engine {
 
@@ -74,6 +75,9 @@ class Scene {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // Fills `out` (cleared first) with the active objects carrying the tag; no allocation once `out` has room.
   void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // The grid over the tag's objects, for nearest and within-reach searches that give what a walk of
+  // FindGameObjectsWithTag would. Made at the first request and kept, with the tag index, from then on.
+  SpatialIndex& SpatialIndexOf(std::string_view tag);
 
   // Creation order. The first query for a type indexes the scene's components of that type (derived ones
   // included); from then on the index follows additions and removals, so a query costs no scan.
@@ -181,6 +185,7 @@ class Scene {
   void QueueStart(Component& component) { _pendingStart.push_back(&component); }
   void IndexTag(GameObject& object);
   void UnindexTag(GameObject& object);
+  void AddToSpatialIndex(GameObject& object);
   void RunStarts();
   void RunUpdates(bool late);
   static void Walk(const std::vector<Component*>& walked, void (Component::*hook)());
@@ -211,6 +216,7 @@ class Scene {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> _tagIndex;
+  std::unordered_map<std::string, std::unique_ptr<SpatialIndex>, StringHash, std::equal_to<>> _spatialIndexes;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
   struct DelayedDestroy {

@@ -6,6 +6,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SpatialIndex.h"
 
 namespace engine {
 
@@ -224,6 +225,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 void Transform::NotifyChanged() {
   _worldDirty = true;
+  if (SpatialIndex* index = gameObject()->_spatialIndex) index->MarkMoved(*gameObject());
   OnTransformChanged();
   for (Transform* child : _children) child->NotifyChanged();
 }

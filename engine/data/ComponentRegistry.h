@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/ComponentActions.h"
 
 namespace engine {
 
@@ -29,14 +28,6 @@ class ComponentRegistry {
   static std::unique_ptr<Component> Create(std::string_view name);  // null when unknown
   static bool Has(std::string_view name);
   static std::vector<std::string> Names();
-
-  // Files a named operation that data can call (see ComponentActions) under T's type name.
-  template <typename T>
-  static void RegisterAction(std::string_view actionName, void (T::*method)()) {
-    AssertNamesItself<T>();
-    ComponentActions::Add(T::kTypeName, actionName,
-                          [method](Component& component) { (static_cast<T&>(component).*method)(); });
-  }
 
  private:
   // A type that inherits its base's TypeName would register under the base's name.

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/ComponentActions.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,7 +75,6 @@ void Button::RunWiredCalls() {
     const std::string path = call.substr(0, space);
     const std::string type = call.substr(space + 1, dot - space - 1);
     const std::string action = call.substr(dot + 1);
-    const ComponentActions::Action* run = ComponentActions::Find(type, action);
     GameObject* target = FindIncludingInactive(scene(), path);
     Component* component = nullptr;
     if (target != nullptr) {
@@ -84,11 +82,8 @@ void Button::RunWiredCalls() {
         if (type == candidate->TypeName()) component = candidate.get();
       }
     }
-    if (run == nullptr || component == nullptr) {
+    if (component == nullptr || !component->CallMethod(action))
       Log::Warning("Button '{}': nothing answers the call \"{}\"", name(), call);
-      continue;
-    }
-    (*run)(*component);
   }
 }
 

@@ -31,7 +31,7 @@ class Button : public Component, public IPointerClickHandler {
   bool interactable = true;
   ClickEvent onClick;
   // Calls wired in data, run after onClick's listeners: "OBJECT_PATH Type.Action", e.g.
-  // "/Canvas/Grid Inventory.AutoSort" (actions are registered with ComponentRegistry::RegisterAction). The
+  // "/Canvas/Grid Inventory.AutoSort" (the action is a method the type declares in Methods()). The
   // object may be inactive (a closed panel that the call opens).
   std::vector<std::string> onClickCalls;
 

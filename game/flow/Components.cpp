@@ -59,12 +59,6 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<PaintVertices>();
   ComponentRegistry::Register<NavMesh::Extras::NavMeshSprite>();
 
-  // Operations that controls in scenes may call ("/Canvas/Grid Inventory.AutoSort").
-  ComponentRegistry::RegisterAction("OnRollClicked", &GameManagerController::OnRollClicked);
-  ComponentRegistry::RegisterAction("ShowInventory", &GameManagerController::ShowInventory);
-  ComponentRegistry::RegisterAction("AutoSort", &Inventory::AutoSort);
-  ComponentRegistry::RegisterAction("ToggleOpen", &CharacterScreen::ToggleOpen);
-  ComponentRegistry::RegisterAction("deactivateMe", &DeactivateSelfObject::deactivateMe);
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
   ComponentRegistry::Register<Draggable>();

@@ -10,6 +10,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodVisitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
@@ -232,4 +233,9 @@ WarriorType GameManagerController::GetUnitType(std::string_view id) {
   const std::optional<WarriorType> type = UnitTypeFromId(id);
   if (!type) throw std::invalid_argument("'" + std::string(id) + "' names no WarriorType");
   return *type;
+}
+
+void GameManagerController::Methods(engine::MethodVisitor& visitor) {
+  visitor.Method("OnRollClicked", &GameManagerController::OnRollClicked);
+  visitor.Method("ShowInventory", &GameManagerController::ShowInventory);
 }

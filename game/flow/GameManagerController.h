@@ -25,6 +25,7 @@ class GameManagerController : public engine::Component {
   static constexpr const char* kTypeName = "GameManagerController";
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
+  void Methods(engine::MethodVisitor& visitor) override;  // what controls in scenes call
   // At creation: the last one created becomes `instance`, and its documents the published GameData.
   void Awake() override;
   // First active: read the stored balance and levels, parse the five data documents, report the data

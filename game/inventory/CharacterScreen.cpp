@@ -8,6 +8,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MethodVisitor.h"
 #include "engine/ui/Text.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryCommon.h"
@@ -84,4 +85,8 @@ void CharacterScreen::ToggleOpen() {
   } else {
     Open();
   }
+}
+
+void CharacterScreen::Methods(engine::MethodVisitor& visitor) {
+  visitor.Method("ToggleOpen", &CharacterScreen::ToggleOpen);
 }

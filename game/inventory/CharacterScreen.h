@@ -18,6 +18,7 @@ class CharacterScreen : public engine::Component {
   static constexpr const char* kTypeName = "CharacterScreen";
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
+  void Methods(engine::MethodVisitor& visitor) override;  // what controls in scenes call
   void Start() override;
 
   void Open();

@@ -11,6 +11,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodVisitor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Template.h"
@@ -687,4 +688,8 @@ void Inventory::UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerg
   UpdateTotalValuesChange(attacks ? after(now.damage) : now.damage,
                           type == WarriorType::Potion ? after(now.health) : now.health,
                           type == WarriorType::Shield ? after(now.shield) : now.shield);
+}
+
+void Inventory::Methods(engine::MethodVisitor& visitor) {
+  visitor.Method("AutoSort", &Inventory::AutoSort);
 }

@@ -32,6 +32,7 @@ class Inventory : public engine::Component {
   static constexpr const char* kTypeName = "Inventory";
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
+  void Methods(engine::MethodVisitor& visitor) override;  // what controls in scenes call
   // Every activation: no selection, default colours, no shakes.
   void OnEnable() override;
   // First active: find the player, build the cells, collect the side slots.

@@ -8,5 +8,7 @@ class DeactivateSelfObject : public engine::Component {
   static constexpr const char* kTypeName = "DeactivateSelfObject";
   const char* TypeName() const override { return kTypeName; }
 
+  void Methods(engine::MethodVisitor& visitor) override;
+
   void deactivateMe();
 };

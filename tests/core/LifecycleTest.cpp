@@ -148,6 +148,49 @@ TEST_F(LifecycleTest, DestroyingAComponentRemovesOnlyIt) {
   EXPECT_EQ(scene().ObjectCount(), 1u);
 }
 
+TEST_F(LifecycleTest, ComponentsAddedAndRemovedAtRunTimeKeepTheLifecycleAndTheFirstOfATypeIsFound) {
+  GameObject* unit = Create("unit");
+  auto* first = unit->AddComponent<Recorder>("first");
+  StepFrames(1);
+  TakeEntries();
+
+  auto* second = unit->AddComponent<Recorder>("second");  // a unit adding its line renderer when active
+  EXPECT_EQ(TakeEntries(), (Lines{"second:Awake", "second:OnEnable"}));
+  EXPECT_EQ(unit->GetComponent<Recorder>(), first);
+  EXPECT_EQ(unit->GetComponent<Component>(), unit->transform());
+  StepFrames(1);
+  EXPECT_EQ(TakeEntries(), (Lines{"second:Start", "first:Update", "second:Update", "first:LateUpdate",
+                                  "second:LateUpdate"}));
+
+  scene().Destroy(first);
+  EXPECT_EQ(unit->GetComponent<Recorder>(), first);  // still there until the frame ends
+  StepFrames(1);
+  EXPECT_EQ(TakeEntries(), (Lines{"first:Update", "second:Update", "first:LateUpdate", "second:LateUpdate",
+                                  "first:OnDisable", "first:OnDestroy"}));
+  EXPECT_EQ(unit->GetComponent<Recorder>(), second);
+  StepFrames(1);
+  EXPECT_EQ(TakeEntries(), (Lines{"second:Update", "second:LateUpdate"}));
+
+  // Removed at once before it ever started: no Start, no Update.
+  auto* brief = unit->AddComponent<Recorder>("brief");
+  scene().DestroyImmediate(brief);
+  StepFrames(1);
+  EXPECT_EQ(TakeEntries(), (Lines{"brief:Awake", "brief:OnEnable", "brief:OnDisable", "brief:OnDestroy",
+                                  "second:Update", "second:LateUpdate"}));
+
+  // On an inactive object it waits for the activation; removed unwoken, it gets no hooks at all.
+  unit->SetActive(false);
+  TakeEntries();
+  unit->AddComponent<Recorder>("later");
+  scene().Destroy(unit->AddComponent<Recorder>("never"));
+  StepFrames(1);
+  EXPECT_TRUE(TakeEntries().empty());
+  unit->SetActive(true);
+  StepFrames(1);
+  EXPECT_EQ(TakeEntries(), (Lines{"second:OnEnable", "later:Awake", "later:OnEnable", "later:Start",
+                                  "second:Update", "later:Update", "second:LateUpdate", "later:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents) {
   Create("a")->AddComponent<Recorder>("a");
   Create("off")->AddComponent<Recorder>("off")->gameObject()->SetActive(false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MethodVisitor.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "tests/support/SceneFixture.h"
@@ -90,6 +91,10 @@ class Host : public Component {
     for (;;) co_await NextFrame();
   }
   void Fire() { ++fired; }
+  void Methods(MethodVisitor& visitor) override {
+    Component::Methods(visitor);
+    visitor.Method("Fire", &Host::Fire);
+  }
   int fired = 0;
   bool resumedAfterStop = false;
 };
@@ -97,6 +102,17 @@ class Host : public Component {
 StopsOnRelease::~StopsOnRelease() {
   host->StopCoroutine(other);
 }
+
+// A subclass adds its own steps to those of its base, as a unit type extends a shared one.
+class Shooter : public Host {
+ public:
+  void Shoot() { shots.push_back(Time::frameCount()); }
+  void Methods(MethodVisitor& visitor) override {
+    Host::Methods(visitor);
+    visitor.Method("Shoot", &Shooter::Shoot);
+  }
+  std::vector<int> shots;
+};
 
 class RoutineTest : public SceneFixture {
  protected:
@@ -298,6 +314,55 @@ TEST_F(RoutineTest, InvokeRunsAfterItsDelayAndIsDroppedWithItsComponent) {
   StepFrames(1);
   EXPECT_FALSE(scene().routines().IsInvoking(doomed));
   StepFrames(10);  // would crash or fire on a dead component if it were kept
+}
+
+TEST_F(RoutineTest, InvokeByNameCallsTheDeclaredMethodOfThatComponent) {
+  Shooter* shooter = Create("shooter")->AddComponent<Shooter>();
+  shooter->Invoke("Shoot", 0.1f);
+  shooter->Invoke("Fire", 0);  // declared by the base class
+  EXPECT_TRUE(shooter->IsInvoking("Shoot"));
+  EXPECT_TRUE(shooter->IsInvoking("Fire"));
+  EXPECT_FALSE(host->IsInvoking("Fire"));  // another component's calls are its own
+
+  StepFrames(1);  // a delay of 0 waits for the next frame
+  EXPECT_EQ(shooter->fired, 1);
+  EXPECT_FALSE(shooter->IsInvoking("Fire"));
+  EXPECT_TRUE(shooter->IsInvoking("Shoot"));
+  StepFrames(5);
+  EXPECT_EQ(shooter->shots, (std::vector<int>{6}));  // 0.1 s at 1/60 s a frame
+
+  shooter->Invoke("Shoot", 0.2f);
+  shooter->Invoke("Fire", 0.2f);
+  shooter->CancelInvoke("Shoot");  // only that method
+  EXPECT_FALSE(shooter->IsInvoking("Shoot"));
+  StepFrames(13);
+  EXPECT_EQ(shooter->shots.size(), 1u);
+  EXPECT_EQ(shooter->fired, 2);
+}
+
+TEST_F(RoutineTest, InvokeByAnUndeclaredNameIsRefusedWithAWarning) {
+  host->Invoke("Shoot", 0.1f);  // Shooter's, not Host's
+  EXPECT_FALSE(host->IsInvoking());
+  EXPECT_FALSE(host->IsInvoking("Shoot"));
+  EXPECT_TRUE(log.Contains("no method 'Shoot'", LogLevel::Warning));
+  host->CancelInvoke("Shoot");  // nothing to cancel, nothing breaks
+  StepFrames(10);
+  EXPECT_EQ(host->fired, 0);
+}
+
+TEST_F(RoutineTest, DelayedCallsRunOnWhileTheComponentIsDisabledAndDieWithIt) {
+  Shooter* shooter = Create("shooter")->AddComponent<Shooter>();
+  shooter->Invoke("Shoot", 0.05f);
+  shooter->SetEnabled(false);  // a paused unit stops its Update, not its scheduled steps
+  StepFrames(3);
+  EXPECT_EQ(shooter->shots.size(), 1u);
+
+  Ref<Shooter> ref = shooter;
+  shooter->Invoke("Shoot", 0.05f);
+  scene().Destroy(shooter->gameObject());
+  StepFrames(1);
+  EXPECT_FALSE(ref);
+  StepFrames(5);  // would call into the dead component if the call were kept
 }
 
 }  // namespace

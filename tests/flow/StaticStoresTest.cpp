@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/analytics/RecordingAnalytics.h"
-#include "engine/core/ComponentActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticResets.h"
 #include "engine/data/ComponentRegistry.h"
@@ -54,7 +53,6 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   });
   Resources::SetRoot(directory.Path());
   ComponentRegistry::Add("StaticStoresProbe", [] { return std::unique_ptr<Component>(); });
-  ComponentActions::Add("StaticStoresProbe", "Poke", [](Component&) {});
   SettingsStore::SetCurrent(&store);
   AnalyticsService::SetCurrent(&analytics);
   GameManagerController::instance = &manager;
@@ -76,7 +74,6 @@ TEST(StaticStoresTest, RunAllPutsEveryStoreBack) {
   EXPECT_EQ(fontRequests, 0);
   EXPECT_EQ(Resources::Root(), defaultRoot);
   EXPECT_FALSE(ComponentRegistry::Has("StaticStoresProbe"));
-  EXPECT_EQ(ComponentActions::Find("StaticStoresProbe", "Poke"), nullptr);
   EXPECT_EQ(SettingsStore::Current(), nullptr);
   EXPECT_EQ(AnalyticsService::Current(), nullptr);
   EXPECT_EQ(GameManagerController::instance, nullptr);

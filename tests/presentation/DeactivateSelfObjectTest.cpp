@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentActions.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/Components.h"
@@ -35,9 +34,7 @@ TEST_F(DeactivateSelfObjectTest, ADelayedCallSwitchesTheObjectOffWhenDue) {
 
 TEST_F(DeactivateSelfObjectTest, ButtonsReachItByName) {
   RegisterGameComponents();
-  const auto* action = engine::ComponentActions::Find("DeactivateSelfObject", "deactivateMe");
-  ASSERT_NE(action, nullptr);
-  (*action)(*deactivator);
+  ASSERT_TRUE(deactivator->CallMethod("deactivateMe"));
   EXPECT_FALSE(panel->activeSelf());
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentActions.h"
+#include "engine/core/MethodVisitor.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -201,12 +201,12 @@ class Tally : public engine::Component {
  public:
   static constexpr const char* kTypeName = "Tally";
   const char* TypeName() const override { return kTypeName; }
+  void Methods(engine::MethodVisitor& visitor) override { visitor.Method("Add", &Tally::Add); }
   void Add() { ++count; }
   int count = 0;
 };
 
 TEST_F(EventSystemTest, ButtonRunsTheCallsWiredInDataAndWarnsOfThoseNothingAnswers) {
-  engine::ComponentRegistry::RegisterAction("Add", &Tally::Add);
   auto* tally = Create("Counter")->AddComponent<Tally>();
   GameObject* face = MakeImage("Face", canvas, {0, 0}, {200, 200});
   auto* button = face->AddComponent<engine::Button>();
@@ -225,12 +225,12 @@ class CallTarget : public engine::Component {
  public:
   static constexpr const char* kTypeName = "CallTarget";
   const char* TypeName() const override { return kTypeName; }
+  void Methods(engine::MethodVisitor& visitor) override { visitor.Method("Hit", &CallTarget::Hit); }
+  void Hit() { ++hits; }
   int hits = 0;
 };
 
 TEST_F(EventSystemTest, WiredCallsReachTheirTargetsWhetherActiveOrNot) {
-  engine::ComponentActions::Add("CallTarget", "Hit",
-                                [](engine::Component& target) { ++static_cast<CallTarget&>(target).hits; });
   GameObject* shown = Create("Shown", canvas);
   GameObject* closedParent = Create("Closed", canvas);
   GameObject* hidden = Create("Panel", closedParent);
