@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowBackend.h"
+#include "engine/render/WindowPlacementSetting.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
@@ -101,6 +102,23 @@ struct Display {
   }
 };
 
+constexpr const char* kWindowIcon = "Sprites/AppIcon";
+
+// Unseen until the settings say where the player left it (ShowWindowWhereLeft).
+std::unique_ptr<WindowBackend> OpenWindow() {
+  return WindowBackend::Create({.requireDisplay = true, .startHidden = true, .iconResource = kWindowIcon});
+}
+
+void ShowWindowWhereLeft(const Display& display, const SettingsStore& settings) {
+  if (display.window) display.window->ShowAt(WindowPlacementSetting::Load(settings));
+}
+
+// The next start opens the window where the player leaves it now.
+void RememberWindow(const Display& display, SettingsStore& settings) {
+  if (!display.window) return;
+  if (const auto area = display.window->CurrentArea()) WindowPlacementSetting::Save(settings, *area);
+}
+
 Display OpenDisplay(const Options& options) {
   Display display;
   if (options.screenWidth > 0 && !options.headless && options.screenshotPath.empty())
@@ -111,7 +129,7 @@ Display OpenDisplay(const Options& options) {
     display.offscreen = OffscreenBackend::Create(Screen::width(), Screen::height());
   } else if (!options.headless) {
     // SDL falls back to drawing to nowhere when no display answers; a window nobody sees must not run.
-    display.window = WindowBackend::Create({.requireDisplay = true});
+    display.window = OpenWindow();
     if (!display.window)
       Log::Error(
           "No window could be opened. Without a display, run with --headless --frames N (or --script "
@@ -213,6 +231,7 @@ int RunApplication(const Options& options) {
   }
 
   SettingsStore settings(dataDirectory);
+  ShowWindowWhereLeft(display, settings);
   SettingsStore::SetCurrent(&settings);
   TeeAnalytics analytics(dataDirectory);
   AnalyticsService::SetCurrent(&analytics);
@@ -242,6 +261,7 @@ int RunApplication(const Options& options) {
       exitCode = 1;
     if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(nullptr);
   }
+  RememberWindow(display, settings);
   settings.Save();
   AnalyticsService::SetCurrent(nullptr);
   SettingsStore::SetCurrent(nullptr);
