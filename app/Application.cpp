@@ -11,6 +11,8 @@
 #include "app/WindowInput.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/RecordingAnalytics.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
@@ -66,6 +68,23 @@ class TeeAnalytics : public AnalyticsService {
  private:
   JsonLinesAnalytics _file;
   RecordingAnalytics _record;
+};
+
+// The game's sound for the length of a run: the audio device with a window, SDL's dummy driver without one
+// or when no device opens, and the volume and mute settings from the store.
+class GameSound {
+ public:
+  GameSound(bool silent, SettingsStore& settings)
+      : _output(MixerAudio::Open(silent)), _player(_output.get(), &settings) {
+    SoundPlayer::SetCurrent(&_player);
+  }
+  ~GameSound() { SoundPlayer::SetCurrent(nullptr); }
+  GameSound(const GameSound&) = delete;
+  GameSound& operator=(const GameSound&) = delete;
+
+ private:
+  std::unique_ptr<MixerAudio> _output;
+  SoundPlayer _player;
 };
 
 // Start-up stops on a document that is missing or unreadable; other problems are reported and play goes on.
@@ -232,6 +251,7 @@ int RunApplication(const Options& options) {
 
   SettingsStore settings(dataDirectory);
   ShowWindowWhereLeft(display, settings);
+  const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
   TeeAnalytics analytics(dataDirectory);
   AnalyticsService::SetCurrent(&analytics);
