@@ -79,7 +79,10 @@ Mix_Chunk* MixerAudio::Chunk(std::string_view effect) {
   if (const auto found = _chunks.find(effect); found != _chunks.end()) return found->second;
   Mix_Chunk* chunk = nullptr;
   if (const auto bytes = Resources::LoadBytes(effect, {".wav"})) {
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    // Closed here, not by the mixer: SDL_mixer 2.6 leaves the stream open when it cannot decode it.
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+    if (stream != nullptr) SDL_RWclose(stream);
     if (chunk == nullptr) Log::Warning("Sound \"{}\" could not be decoded: {}", effect, Mix_GetError());
   } else {
     Log::Info("Sound \"{}\" not found; it stays silent", effect);
