@@ -12,6 +12,8 @@
 #include "engine/EngineComponents.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
 #include "engine/analytics/RecordingAnalytics.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
@@ -26,6 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowBackend.h"
+#include "engine/render/WindowPlacementSetting.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
@@ -68,6 +71,23 @@ class TeeAnalytics : public AnalyticsService {
   RecordingAnalytics _record;
 };
 
+// The game's sound for the length of a run: the audio device with a window, SDL's dummy driver without one
+// or when no device opens, and the volume and mute settings from the store.
+class GameSound {
+ public:
+  GameSound(bool silent, SettingsStore& settings)
+      : _output(MixerAudio::Open(silent)), _player(_output.get(), &settings) {
+    SoundPlayer::SetCurrent(&_player);
+  }
+  ~GameSound() { SoundPlayer::SetCurrent(nullptr); }
+  GameSound(const GameSound&) = delete;
+  GameSound& operator=(const GameSound&) = delete;
+
+ private:
+  std::unique_ptr<MixerAudio> _output;
+  SoundPlayer _player;
+};
+
 // Start-up stops on a document that is missing or unreadable; other problems are reported and play goes on.
 bool CheckDataAtStartUp() {
   bool fatal = false;
@@ -102,6 +122,23 @@ struct Display {
   }
 };
 
+constexpr const char* kWindowIcon = "Sprites/AppIcon";
+
+// Unseen until the settings say where the player left it (ShowWindowWhereLeft).
+std::unique_ptr<WindowBackend> OpenWindow() {
+  return WindowBackend::Create({.requireDisplay = true, .startHidden = true, .iconResource = kWindowIcon});
+}
+
+void ShowWindowWhereLeft(const Display& display, const SettingsStore& settings) {
+  if (display.window) display.window->ShowAt(WindowPlacementSetting::Load(settings));
+}
+
+// The next start opens the window where the player leaves it now.
+void RememberWindow(const Display& display, SettingsStore& settings) {
+  if (!display.window) return;
+  if (const auto area = display.window->CurrentArea()) WindowPlacementSetting::Save(settings, *area);
+}
+
 Display OpenDisplay(const Options& options) {
   Display display;
   if (options.screenWidth > 0 && !options.headless && options.screenshotPath.empty())
@@ -112,7 +149,7 @@ Display OpenDisplay(const Options& options) {
     display.offscreen = OffscreenBackend::Create(Screen::width(), Screen::height());
   } else if (!options.headless) {
     // SDL falls back to drawing to nowhere when no display answers; a window nobody sees must not run.
-    display.window = WindowBackend::Create({.requireDisplay = true});
+    display.window = OpenWindow();
     if (!display.window)
       Log::Error(
           "No window could be opened. Without a display, run with --headless --frames N (or --script "
@@ -214,6 +251,8 @@ int RunApplication(const Options& options) {
   }
 
   SettingsStore settings(dataDirectory);
+  ShowWindowWhereLeft(display, settings);
+  const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
   TeeAnalytics analytics(dataDirectory);
   AnalyticsService::SetCurrent(&analytics);
@@ -243,6 +282,7 @@ int RunApplication(const Options& options) {
       exitCode = 1;
     if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(nullptr);
   }
+  RememberWindow(display, settings);
   settings.Save();
   AnalyticsService::SetCurrent(nullptr);
   SettingsStore::SetCurrent(nullptr);

@@ -52,3 +52,16 @@ endforeach()
 
 add_custom_target(art ALL DEPENDS ${SPRITE_STAMP} ${FONT_OUTPUTS})
 add_dependencies(art stage-assets)
+
+# The desktop's icons: the sprite "Sprites/AppIcon" as it is (scalable) and drawn at 256 px as PNG.
+set(APP_ICON_SVG ${CMAKE_BINARY_DIR}/assets/Sprites/AppIcon.svg)
+set(APP_ICON_PNG ${CMAKE_BINARY_DIR}/icons/AppIcon-256.png)
+add_executable(satchel-svg-to-png tools/icons/SvgToPng.cpp)
+target_link_libraries(satchel-svg-to-png PRIVATE PkgConfig::SDL2)
+add_custom_command(
+  OUTPUT ${APP_ICON_PNG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+  COMMAND satchel-svg-to-png ${APP_ICON_SVG} 256 ${APP_ICON_PNG}
+  DEPENDS ${SPRITE_STAMP} satchel-svg-to-png
+  COMMENT "Drawing the 256 px desktop icon")
+add_custom_target(app-icon ALL DEPENDS ${APP_ICON_PNG})

@@ -1,6 +1,8 @@
 # Mirrors the repository's assets into the build's copy: changed files are copied, files that are gone from
-# the source are removed, and what the art step makes there (the sprites of the sprite list, the fonts) stays.
-#   cmake -DSOURCE=DIR -DDESTINATION=DIR -DSPRITE_LIST=FILE -DFONTS=a.ttf,b.ttc -P StageAssets.cmake
+# the source are removed, and what the art and sound steps make there (the sprites of the sprite list, the
+# fonts, the sounds of the sound list) stays.
+#   cmake -DSOURCE=DIR -DDESTINATION=DIR -DSPRITE_LIST=FILE -DFONTS=a.ttf,b.ttc [-DSOUND_LIST=FILE]
+#         -P StageAssets.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,6 +29,17 @@ if(EXISTS ${SPRITE_LIST})
     foreach(index RANGE ${last})
       string(JSON sprite MEMBER "${list_text}" sprites ${index})
       list(APPEND generated_files "${sprite}.svg")
+    endforeach()
+  endif()
+endif()
+if(DEFINED SOUND_LIST AND EXISTS ${SOUND_LIST})
+  file(READ ${SOUND_LIST} list_text)
+  string(JSON sound_count ERROR_VARIABLE json_error LENGTH "${list_text}" sounds)
+  if(NOT json_error AND sound_count GREATER 0)
+    math(EXPR last "${sound_count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON sound MEMBER "${list_text}" sounds ${index})
+      list(APPEND generated_files "${sound}.wav")
     endforeach()
   endif()
 endif()

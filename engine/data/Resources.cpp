@@ -20,11 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef SATCHEL_INSTALLED_ASSETS
+#define SATCHEL_INSTALLED_ASSETS "../share/satchel-siege"
+#endif
+
+// "assets" beside the executable (a build tree), else the installed assets relative to it (bin/ to
+// share/satchel-siege/), so an installed prefix works wherever it is moved.
 fs::path DefaultRoot() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (error) return fs::absolute("assets", error);
-  return executable.parent_path() / "assets";
+  const fs::path beside = executable.parent_path() / "assets";
+  const fs::path installed = (executable.parent_path() / SATCHEL_INSTALLED_ASSETS).lexically_normal();
+  if (!fs::is_directory(beside, error) && fs::is_directory(installed, error)) return installed;
+  return beside;
 }
 
 fs::path& RootStorage() {

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/render/FramePacing.h"
-#include "engine/render/WindowFit.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -34,12 +36,23 @@ bool VerticalSyncActive(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
-// The window's size in points: the asked size, made smaller in its own shape when the screen it opens on
-// (the first display, where a centred window goes) cannot show it whole.
-WindowSize SizeForScreen(const WindowSettings& settings) {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {settings.width, settings.height};
-  return FitWindowToScreen({settings.width, settings.height}, {usable.w, usable.h});
+std::vector<WindowRect> UsableScreens() {
+  std::vector<WindowRect> screens;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int index = 0; index < count; ++index) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(index, &usable) == 0)
+      screens.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  return screens;
+}
+
+// The window's area in points: where the player left it when that still fits a screen, else the asked size
+// made smaller in its own shape to fit the first screen, centred there.
+WindowRect AreaForScreens(WindowSize asked, std::optional<WindowRect> remembered) {
+  const std::vector<WindowRect> screens = UsableScreens();
+  if (const auto area = PlaceWindow(asked, remembered, screens)) return *area;
+  return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, asked.width, asked.height};
 }
 
 }  // namespace
@@ -57,14 +70,16 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const WindowSettings& setti
     Log::Error("Window: no display to open a window on: {}", NoDisplayReason());
     return nullptr;  // the destructor stops the video subsystem again
   }
-  const WindowSize size = SizeForScreen(settings);
-  backend->_window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  backend->_askedSize = {settings.width, settings.height};
+  const WindowRect area = AreaForScreens(backend->_askedSize, std::nullopt);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.startHidden ? SDL_WINDOW_HIDDEN : 0);
+  backend->_window = SDL_CreateWindow(settings.title.c_str(), area.x, area.y, area.width, area.height, flags);
   if (backend->_window == nullptr) {
-    Log::Error("Window: cannot open a {}x{} window: {}", size.width, size.height, SDL_GetError());
+    Log::Error("Window: cannot open a {}x{} window: {}", area.width, area.height, SDL_GetError());
     return nullptr;  // the destructor stops the video subsystem again
   }
+  backend->SetIcon(settings.iconResource);
   const Uint32 vsync = settings.verticalSync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(backend->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (renderer == nullptr) {
@@ -86,6 +101,32 @@ WindowBackend::~WindowBackend() {
   DestroyRenderer();
   if (_window != nullptr) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::optional<WindowRect> WindowBackend::CurrentArea() const {
+  constexpr Uint32 kNoSizeToKeep =
+      SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if ((SDL_GetWindowFlags(_window) & kNoSizeToKeep) != 0) return std::nullopt;
+  WindowRect area{};
+  SDL_GetWindowPosition(_window, &area.x, &area.y);
+  SDL_GetWindowSize(_window, &area.width, &area.height);
+  return area;
+}
+
+void WindowBackend::ShowAt(std::optional<WindowRect> remembered) {
+  const WindowRect area = AreaForScreens(_askedSize, remembered);
+  SDL_SetWindowSize(_window, area.width, area.height);
+  SDL_SetWindowPosition(_window, area.x, area.y);
+  SDL_ShowWindow(_window);
+}
+
+void WindowBackend::SetIcon(const std::string& iconResource) {
+  if (iconResource.empty()) return;
+  // 128 points is plenty for a title bar and a task switcher; the SVG is drawn at that size.
+  constexpr int kIconSize = 128;
+  const std::shared_ptr<Texture> icon = Resources::LoadTexture(iconResource, kIconSize);
+  if (!icon) return;  // the loader has said why; the desktop's default icon stays
+  SDL_SetWindowIcon(_window, icon->surface());
 }
 
 void WindowBackend::Present() {

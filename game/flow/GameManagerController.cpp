@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodVisitor.h"
@@ -20,6 +21,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameSounds.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
@@ -173,6 +175,7 @@ void GameManagerController::OnRollClicked() {
   } catch (const std::exception& error) {
     engine::Log::Error("The roll was cut short: {}", error.what());
   }
+  if (completed) engine::SoundPlayer::PlayEffect(GameSounds::kRoll);
   if (completed && _chargeRoll) _currentFood -= RollFoodPrice();
   _chargeRoll = true;
   _addAttackItem = false;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/ItemList.h"
 
@@ -600,6 +602,7 @@ bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matching
   }
   if (!ItemList::GetIntId(id) || !itemPrefab) return false;
   engine::Log::Info("Merging items");
+  engine::SoundPlayer::PlayEffect(GameSounds::kMerge);
 
   inventoryItem.EndHold();
   engine::Cursor::SetVisible(true);

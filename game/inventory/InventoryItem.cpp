@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/SortingOverride.h"
 #include "game/data/DataLimits.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSounds.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/ItemList.h"
 
@@ -272,6 +274,7 @@ void InventoryItem::PickUp() {
     ResetDragState();
     engine::Cursor::SetVisible(true);
     inventory->SetGrabbedItem(this);
+    engine::SoundPlayer::PlayEffect(GameSounds::kPickUp);
     // A glide into a side slot would pull the item away from the pointer.
     StopMoveOut();
     StopPunch();
@@ -289,6 +292,7 @@ void InventoryItem::Release() {
   if (!inventory->CheckInsideBounds(cell.x, cell.y, width, height)) {
     if (_outsideItem && inventory->MergeItems(*this, *_outsideItem, false)) return;
     MoveOut(true);
+    engine::SoundPlayer::PlayEffect(GameSounds::kDrop);
     return;
   }
   inventory->AddItem(*this);
@@ -304,6 +308,7 @@ void InventoryItem::Release() {
   Drop(false);
   inventory->RefreshInventory();
   Punch();
+  engine::SoundPlayer::PlayEffect(GameSounds::kDrop);
 }
 
 bool InventoryItem::RecomputeCollision(Cell cell) {
@@ -396,7 +401,10 @@ void InventoryItem::FollowCursor() {
     } else {
       FollowOutsideGrid();
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::R)) Rotate();
+    if (engine::Input::GetKeyDown(engine::KeyCode::R)) {
+      Rotate();
+      engine::SoundPlayer::PlayEffect(GameSounds::kTurn);
+    }
   } catch (const std::exception&) {
     // A shape without a footprint: the item follows the pointer, but nothing else happens this frame.
   }

@@ -9,8 +9,13 @@
 namespace testing_support {
 
 GameRun RunGame(const std::string& arguments, const std::filesystem::path& workingDirectory) {
-  std::string command = std::string(SATCHEL_BINARY_DIR) + "/satchel-siege " + arguments + " 2>&1";
+  std::string command = std::string(SATCHEL_BINARY_DIR) + "/satchel-siege " + arguments;
   if (!workingDirectory.empty()) command = "cd '" + workingDirectory.string() + "' && " + command;
+  return RunCommand(command);
+}
+
+GameRun RunCommand(const std::string& shellCommand) {
+  const std::string command = shellCommand + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, "could not start: " + command};
   std::string output;

@@ -14,6 +14,8 @@ struct GameRun {
 // `arguments` follow the executable's path on a shell command line; `workingDirectory`, when given, is where
 // the run starts (relative screenshot names in scripts land there).
 GameRun RunGame(const std::string& arguments, const std::filesystem::path& workingDirectory = {});
+// Any shell command line (a tool such as cmake or dpkg-deb), its output and stderr together.
+GameRun RunCommand(const std::string& shellCommand);
 
 nlohmann::json ReadJson(const std::filesystem::path& path);
 void WriteJson(const std::filesystem::path& path, const nlohmann::json& document);
