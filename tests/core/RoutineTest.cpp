@@ -85,6 +85,12 @@ class Host : public Component {
     });
     resumedAfterStop = true;
   }
+  // Reports where its frame lies: a local's address is inside it.
+  Routine HoldReportingFrame(const void** local) {
+    int inFrame = 0;
+    *local = &inFrame;
+    for (;;) co_await NextFrame();
+  }
   Routine HoldStopping(RoutineHandle other) {
     StopsOnRelease guard(this, other);
     for (;;) co_await NextFrame();
@@ -188,6 +194,15 @@ TEST_F(RoutineTest, StoppingAllSurvivesAFrameWhoseReleaseStopsAnotherOfTheSameOw
   host->StopAllCoroutines();
   EXPECT_EQ(Counted::alive, 1);  // the neighbour's
   EXPECT_EQ(scene().routines().RunningCount(), 1);
+}
+
+TEST_F(RoutineTest, AStoppedRoutinesFrameIsReusedByTheNextRoutineOfItsSize) {
+  const void* first = nullptr;
+  const void* second = nullptr;
+  const RoutineHandle handle = host->StartCoroutine(host->HoldReportingFrame(&first));
+  host->StopCoroutine(handle);
+  (void)host->StartCoroutine(host->HoldReportingFrame(&second));
+  EXPECT_EQ(first, second);
 }
 
 TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
