@@ -81,6 +81,25 @@ void BM_FrameWithSleepingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithSleepingRoutines)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// 2,000 units, each with a live routine, made and then destroyed in one frame: the teardown of a wave.
+void BM_CreateAndDestroyUnitsWithRoutines(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Scene scene;
+  std::vector<GameObject*> units;
+  for (auto _ : state) {
+    for (int i = 0; i < objects; ++i) {
+      units.push_back(scene.CreateGameObject("unit"));
+      auto* mover = units.back()->AddComponent<Mover>();
+      (void)mover->StartCoroutine(mover->Tick());
+    }
+    for (GameObject* unit : units) scene.Destroy(unit);
+    units.clear();
+    scene.Tick(1.0f / 60);
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_CreateAndDestroyUnitsWithRoutines)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 void BM_FindGameObjectsWithTag(benchmark::State& state) {
   Scene scene;
   for (int i = 0; i < 10000; ++i) {

@@ -43,7 +43,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   record.handle = handle;
   record.owner = owner;
   const RoutineHandle started{slot, _records.Generation(slot)};
-  if (owner != nullptr) ++owner->_routineCount;
+  if (owner != nullptr) LinkToOwner(slot);
   Resume(slot);
   return started;
 }
@@ -68,24 +68,49 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   }
 }
 
+void RoutineScheduler::LinkToOwner(uint32_t slot) {
+  Record& record = _records[slot];
+  const uint32_t first = record.owner->_firstRoutine;
+  record.previousOfOwner = SlotPool<Record>::kNoSlot;
+  record.nextOfOwner = first;
+  if (first != SlotPool<Record>::kNoSlot) _records[first].previousOfOwner = slot;
+  record.owner->_firstRoutine = slot;
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t slot) {
+  Record& record = _records[slot];
+  if (record.previousOfOwner != SlotPool<Record>::kNoSlot) {
+    _records[record.previousOfOwner].nextOfOwner = record.nextOfOwner;
+  } else {
+    record.owner->_firstRoutine = record.nextOfOwner;
+  }
+  if (record.nextOfOwner != SlotPool<Record>::kNoSlot)
+    _records[record.nextOfOwner].previousOfOwner = record.previousOfOwner;
+  record.owner = nullptr;
+}
+
 void RoutineScheduler::StopAll(const Component* owner) {
-  if (owner == nullptr || owner->_routineCount == 0) return;
-  for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
-    if (_records.IsLive(slot) && _records[slot].owner == owner) Stop({slot, _records.Generation(slot)});
+  if (owner == nullptr) return;
+  // A stopped frame's locals may stop or start routines of the same owner: stop by handle, and look again
+  // until none is left that has not been asked to stop.
+  for (;;) {
+    _ownedBatch.clear();
+    for (uint32_t slot = owner->_firstRoutine; slot != SlotPool<Record>::kNoSlot;
+         slot = _records[slot].nextOfOwner) {
+      if (!_records[slot].stopRequested) _ownedBatch.push_back({slot, _records.Generation(slot)});
+    }
+    if (_ownedBatch.empty()) return;
+    // Stop may run game code that calls StopAll again: work on a copy.
+    const std::vector<RoutineHandle> owned = std::move(_ownedBatch);
+    for (RoutineHandle routine : owned) Stop(routine);
   }
 }
 
 void RoutineScheduler::DropAll(const Component* owner) {
   StopAll(owner);
   // A routine that destroyed its own component is still on the stack: detach it from its dying owner.
-  if (owner != nullptr && owner->_routineCount > 0) {
-    for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
-      Record& record = _records[slot];
-      if (_records.IsLive(slot) && record.owner == owner) {
-        --record.owner->_routineCount;
-        record.owner = nullptr;
-      }
-    }
+  if (owner != nullptr) {
+    while (owner->_firstRoutine != SlotPool<Record>::kNoSlot) UnlinkFromOwner(owner->_firstRoutine);
   }
   CancelInvoke(owner, nullptr);
 }
@@ -159,8 +184,7 @@ void RoutineScheduler::AddTimer(std::vector<Timer>& timers, double until, Waitin
 void RoutineScheduler::Finish(uint32_t slot) {
   Record& record = _records[slot];
   Routine::Handle handle = record.handle;
-  if (record.owner != nullptr) --record.owner->_routineCount;
-  record.owner = nullptr;
+  if (record.owner != nullptr) UnlinkFromOwner(slot);
   record.stopRequested = false;
   record.handle = nullptr;
   _woken.insert(_woken.end(), record.waiters.begin(), record.waiters.end());

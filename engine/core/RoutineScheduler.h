@@ -46,8 +46,10 @@ class RoutineScheduler {
   struct Record {
     Routine::Handle handle;
     Component* owner = nullptr;
-    std::vector<RoutineHandle> waiters;  // routines that await this one
-    bool running = false;                // inside resume: its frame cannot be destroyed yet
+    std::vector<RoutineHandle> waiters;                    // routines that await this one
+    uint32_t previousOfOwner = SlotPool<Record>::kNoSlot;  // the owner's routines, linked through their
+    uint32_t nextOfOwner = SlotPool<Record>::kNoSlot;      // slots, so teardown visits only its own
+    bool running = false;                                  // inside resume: its frame cannot be destroyed yet
     bool stopRequested = false;
   };
   struct Waiting {
@@ -69,6 +71,8 @@ class RoutineScheduler {
   };
 
   static bool Later(const Timer& a, const Timer& b);  // heap order: the earliest on top
+  void LinkToOwner(uint32_t slot);
+  void UnlinkFromOwner(uint32_t slot);
   bool IsSuspended(RoutineHandle routine) const;
   void Resume(uint32_t slot);
   // The rare paths of Resume, kept out of it so that resuming a frame loop stays a few instructions.
@@ -91,7 +95,8 @@ class RoutineScheduler {
   std::vector<Waiting> _endOfFrame;
   std::vector<Waiting> _batch;  // scratch of one pass
   std::vector<RoutineHandle> _wokenBatch;
-  std::vector<Timer> _heldTimers;  // over in time but begun this frame
+  std::vector<RoutineHandle> _ownedBatch;  // scratch of StopAll
+  std::vector<Timer> _heldTimers;          // over in time but begun this frame
   uint64_t _timerOrder = 0;
   std::vector<Invocation> _invocations;
   bool _inEndOfFramePass = false;

@@ -205,6 +205,24 @@ TEST_F(RoutineTest, AStoppedRoutinesFrameIsReusedByTheNextRoutineOfItsSize) {
   EXPECT_EQ(first, second);
 }
 
+TEST_F(RoutineTest, DestroyingManyOwnersAtOnceEndsExactlyTheirRoutines) {
+  std::vector<Host*> doomed;
+  for (int i = 0; i < 300; ++i) {
+    Host* owner = Create("unit")->AddComponent<Host>();
+    for (int k = 0; k < 3; ++k) (void)owner->StartCoroutine(owner->HoldCounted());
+    doomed.push_back(owner);
+  }
+  std::vector<int> log;
+  (void)host->StartCoroutine(host->HoldCounted());
+  (void)host->StartCoroutine(host->Steps(&log));
+  for (Host* owner : doomed) scene().Destroy(owner->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(Counted::alive, 1);  // the survivor's
+  EXPECT_EQ(scene().routines().RunningCount(), 2);
+  StepFrames(1);
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
   std::vector<int> log;
   const RoutineHandle held = host->StartCoroutine(host->HoldCounted());
