@@ -79,7 +79,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
 void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
   const std::size_t index = ClassIndex(size);
   if (index >= kClassCount) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   SizeClass& sizeClass = classes[index];
