@@ -6,7 +6,8 @@
 // (game or wall-clock time), the list of predicates polled each frame, the waiters of the routine it
 // awaits, or the end-of-frame list. A frame touches only the routines whose wait may be over, so thousands
 // of sleeping routines cost nothing, and a frame with no end-of-frame waits has no end-of-frame pass.
-// Entries of routines stopped meanwhile are skipped by their generation.
+// Entries of routines stopped meanwhile are skipped by their generation. Delayed calls wait in a heap of
+// their own by due time, so a frame looks only at those that are due.
 #include <cstdint>
 #include <vector>
 
@@ -66,11 +67,13 @@ class RoutineScheduler {
     const Component* targetAddress;
     void (Component::*method)();
     double due;
+    uint64_t order;  // equal due times run in the order they were scheduled
     int frame;
-    bool done;
+    bool cancelled;
   };
 
   static bool Later(const Timer& a, const Timer& b);  // heap order: the earliest on top
+  static bool DueLater(const Invocation& a, const Invocation& b);
   void LinkToOwner(uint32_t slot);
   void UnlinkFromOwner(uint32_t slot);
   bool IsSuspended(RoutineHandle routine) const;
@@ -85,6 +88,7 @@ class RoutineScheduler {
   bool PredicateHolds(uint32_t slot);
   [[gnu::noinline]] void Finish(uint32_t slot);
   void RunDueInvokes();
+  void SweepCancelledInvokes();
 
   SlotPool<Record> _records;
   std::vector<Waiting> _nextFrame;
@@ -98,7 +102,10 @@ class RoutineScheduler {
   std::vector<RoutineHandle> _ownedBatch;  // scratch of StopAll
   std::vector<Timer> _heldTimers;          // over in time but begun this frame
   uint64_t _timerOrder = 0;
-  std::vector<Invocation> _invocations;
+  std::vector<Invocation> _invocations;      // a min-heap on (due, order)
+  std::vector<Invocation> _heldInvocations;  // due but scheduled this frame
+  uint64_t _invocationOrder = 0;
+  size_t _cancelledInvocations = 0;  // cancelled entries still in the heap
   bool _inEndOfFramePass = false;
 };
 

@@ -96,7 +96,14 @@ class Host : public Component {
     for (;;) co_await NextFrame();
   }
   void Fire() { ++fired; }
+  void Note() { calls->push_back({id, Time::frameCount()}); }
+  void NoteAndInvokeAgain() {
+    Note();
+    Invoke(&Host::Note, 0);
+  }
   int fired = 0;
+  int id = 0;
+  std::vector<std::pair<int, int>>* calls = nullptr;  // (id, frame) of each Note
   bool resumedAfterStop = false;
 };
 
@@ -331,6 +338,56 @@ TEST_F(RoutineTest, InvokeRunsAfterItsDelayAndIsDroppedWithItsComponent) {
   StepFrames(1);
   EXPECT_FALSE(scene().routines().IsInvoking(doomed));
   StepFrames(10);  // would crash or fire on a dead component if it were kept
+}
+
+TEST_F(RoutineTest, InvokesRunInOrderOfDueTimeAndEqualTimesInOrderOfScheduling) {
+  struct Case {
+    float step;
+    std::vector<std::pair<int, int>> calls;  // (caller, frame)
+  };
+  const Case cases[] = {
+      // 1/60 s steps: 0.05 s is over at frame 3, 0.1 s at 6, 0.2 s at 12, 0.3 s at 18.
+      {1.0f / 60, {{4, 3}, {1, 6}, {3, 6}, {2, 12}, {0, 18}}},
+      // One long step covers several due times: still the earliest first.
+      {0.25f, {{4, 1}, {1, 1}, {3, 1}, {2, 1}, {0, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::vector<std::pair<int, int>> calls;
+    const int start = Time::frameCount();
+    const float delays[] = {0.3f, 0.1f, 0.2f, 0.1f, 0.05f};
+    for (int i = 0; i < 5; ++i) {
+      Host* caller = Create("caller")->AddComponent<Host>();
+      caller->id = i;
+      caller->calls = &calls;
+      caller->Invoke(&Host::Note, delays[i]);
+    }
+    StepFrames(20, c.step);
+    for (auto& call : calls) call.second -= start;
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+TEST_F(RoutineTest, AnInvokeScheduledFromAnInvokeWithNoDelayRunsInTheNextFrame) {
+  std::vector<std::pair<int, int>> calls;
+  host->calls = &calls;
+  host->Invoke(&Host::NoteAndInvokeAgain, 0);
+  StepFrames(3);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}}));
+}
+
+TEST_F(RoutineTest, ManyCancelledInvokesLeaveTheOthersDueOnTime) {
+  Host* other = Create("other")->AddComponent<Host>();
+  for (int i = 0; i < 300; ++i) {
+    other->Invoke(&Host::Fire, 100.0f + static_cast<float>(i));
+    if (i == 150) host->Invoke(&Host::Fire, 0.1f);
+    other->CancelInvoke(&Host::Fire);
+  }
+  EXPECT_FALSE(other->IsInvoking());
+  EXPECT_TRUE(host->IsInvoking());
+  StepFrames(6);
+  EXPECT_EQ(host->fired, 1);
+  EXPECT_EQ(other->fired, 0);
 }
 
 }  // namespace
