@@ -22,6 +22,7 @@ class Mover : public Component {
     }
   }
   Routine Sleep() { co_await WaitForSeconds(1e6f); }
+  void Fire() { ticks++; }
   float position = 0;
   int ticks = 0;
 };
@@ -80,6 +81,37 @@ void BM_FrameWithSleepingRoutines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * objects);
 }
 BENCHMARK(BM_FrameWithSleepingRoutines)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// 2,000 units, each with a live routine, made and then destroyed in one frame: the teardown of a wave.
+void BM_CreateAndDestroyUnitsWithRoutines(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Scene scene;
+  std::vector<GameObject*> units;
+  for (auto _ : state) {
+    for (int i = 0; i < objects; ++i) {
+      units.push_back(scene.CreateGameObject("unit"));
+      auto* mover = units.back()->AddComponent<Mover>();
+      (void)mover->StartCoroutine(mover->Tick());
+    }
+    for (GameObject* unit : units) scene.Destroy(unit);
+    units.clear();
+    scene.Tick(1.0f / 60);
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_CreateAndDestroyUnitsWithRoutines)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Every object has a delayed call far in the future: the frame should pay nothing for calls not yet due.
+void BM_FrameWithPendingInvokes(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  Scene scene;
+  for (int i = 0; i < objects; ++i)
+    scene.CreateGameObject("unit")->AddComponent<Mover>()->Invoke(&Mover::Fire, 1e6f);
+  scene.Tick(1.0f / 60);
+  for (auto _ : state) scene.Tick(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_FrameWithPendingInvokes)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_FindGameObjectsWithTag(benchmark::State& state) {
   Scene scene;

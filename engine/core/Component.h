@@ -129,7 +129,7 @@ class Component : public Object {
   uint32_t _updateIndex = UINT32_MAX;      // position in the scene's Update walk, when it has one
   uint32_t _lateUpdateIndex = UINT32_MAX;  // and in its LateUpdate walk
   uint8_t _frameHooks = kUpdateHook | kLateUpdateHook;
-  int _routineCount = 0;  // live routines it owns (skips the scheduler's scan when 0)
+  uint32_t _firstRoutine = UINT32_MAX;  // the scheduler's slot heading the list of routines it owns
 };
 
 }  // namespace engine

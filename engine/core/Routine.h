@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -55,6 +56,11 @@ class [[nodiscard]] Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();  // logs the error; the routine ends
+
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFramePool::Free(frame, size);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

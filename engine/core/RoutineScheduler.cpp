@@ -21,6 +21,10 @@ bool RoutineScheduler::Later(const Timer& a, const Timer& b) {
   return a.until != b.until ? a.until > b.until : a.order > b.order;
 }
 
+bool RoutineScheduler::DueLater(const Invocation& a, const Invocation& b) {
+  return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
     if (_records.IsLive(slot) && !_records[slot].running) _records[slot].handle.destroy();
@@ -43,7 +47,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   record.handle = handle;
   record.owner = owner;
   const RoutineHandle started{slot, _records.Generation(slot)};
-  if (owner != nullptr) ++owner->_routineCount;
+  if (owner != nullptr) LinkToOwner(slot);
   Resume(slot);
   return started;
 }
@@ -68,24 +72,49 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   }
 }
 
+void RoutineScheduler::LinkToOwner(uint32_t slot) {
+  Record& record = _records[slot];
+  const uint32_t first = record.owner->_firstRoutine;
+  record.previousOfOwner = SlotPool<Record>::kNoSlot;
+  record.nextOfOwner = first;
+  if (first != SlotPool<Record>::kNoSlot) _records[first].previousOfOwner = slot;
+  record.owner->_firstRoutine = slot;
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t slot) {
+  Record& record = _records[slot];
+  if (record.previousOfOwner != SlotPool<Record>::kNoSlot) {
+    _records[record.previousOfOwner].nextOfOwner = record.nextOfOwner;
+  } else {
+    record.owner->_firstRoutine = record.nextOfOwner;
+  }
+  if (record.nextOfOwner != SlotPool<Record>::kNoSlot)
+    _records[record.nextOfOwner].previousOfOwner = record.previousOfOwner;
+  record.owner = nullptr;
+}
+
 void RoutineScheduler::StopAll(const Component* owner) {
-  if (owner == nullptr || owner->_routineCount == 0) return;
-  for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
-    if (_records.IsLive(slot) && _records[slot].owner == owner) Stop({slot, _records.Generation(slot)});
+  if (owner == nullptr) return;
+  // A stopped frame's locals may stop or start routines of the same owner: stop by handle, and look again
+  // until none is left that has not been asked to stop.
+  for (;;) {
+    _ownedBatch.clear();
+    for (uint32_t slot = owner->_firstRoutine; slot != SlotPool<Record>::kNoSlot;
+         slot = _records[slot].nextOfOwner) {
+      if (!_records[slot].stopRequested) _ownedBatch.push_back({slot, _records.Generation(slot)});
+    }
+    if (_ownedBatch.empty()) return;
+    // Stop may run game code that calls StopAll again: work on a copy.
+    const std::vector<RoutineHandle> owned = std::move(_ownedBatch);
+    for (RoutineHandle routine : owned) Stop(routine);
   }
 }
 
 void RoutineScheduler::DropAll(const Component* owner) {
   StopAll(owner);
   // A routine that destroyed its own component is still on the stack: detach it from its dying owner.
-  if (owner != nullptr && owner->_routineCount > 0) {
-    for (uint32_t slot = 0; slot < _records.SlotCount(); ++slot) {
-      Record& record = _records[slot];
-      if (_records.IsLive(slot) && record.owner == owner) {
-        --record.owner->_routineCount;
-        record.owner = nullptr;
-      }
-    }
+  if (owner != nullptr) {
+    while (owner->_firstRoutine != SlotPool<Record>::kNoSlot) UnlinkFromOwner(owner->_firstRoutine);
   }
   CancelInvoke(owner, nullptr);
 }
@@ -159,8 +188,7 @@ void RoutineScheduler::AddTimer(std::vector<Timer>& timers, double until, Waitin
 void RoutineScheduler::Finish(uint32_t slot) {
   Record& record = _records[slot];
   Routine::Handle handle = record.handle;
-  if (record.owner != nullptr) --record.owner->_routineCount;
-  record.owner = nullptr;
+  if (record.owner != nullptr) UnlinkFromOwner(slot);
   record.stopRequested = false;
   record.handle = nullptr;
   _woken.insert(_woken.end(), record.waiters.begin(), record.waiters.end());
@@ -267,44 +295,69 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::ScheduleInvoke(Component* target, void (Component::*method)(), float delaySeconds) {
-  _invocations.push_back(
-      {target, target, method, Time::timeAsDouble() + delaySeconds, Time::frameCount(), false});
+  const double due = Time::timeAsDouble() + delaySeconds;
+  // A NaN delay has always meant the next frame; kept as minus infinity so the heap stays ordered.
+  _invocations.push_back({target, target, method,
+                          std::isnan(due) ? -std::numeric_limits<double>::infinity() : due,
+                          ++_invocationOrder, Time::frameCount(), false});
+  std::push_heap(_invocations.begin(), _invocations.end(), DueLater);
 }
 
 void RoutineScheduler::CancelInvoke(const Component* target, void (Component::*method)()) {
-  for (Invocation& invocation : _invocations) {
-    if (invocation.targetAddress == target && (method == nullptr || invocation.method == method))
-      invocation.done = true;
-  }
+  auto cancel = [&](Invocation& invocation) {
+    if (invocation.cancelled || invocation.targetAddress != target) return false;
+    if (method != nullptr && invocation.method != method) return false;
+    invocation.cancelled = true;
+    return true;
+  };
+  for (Invocation& invocation : _invocations) _cancelledInvocations += cancel(invocation) ? 1 : 0;
+  for (Invocation& invocation : _heldInvocations) cancel(invocation);
+  if (_cancelledInvocations > _invocations.size() / 2 + kStaleTimerAllowance) SweepCancelledInvokes();
+}
+
+void RoutineScheduler::SweepCancelledInvokes() {
+  std::erase_if(_invocations, [](const Invocation& invocation) { return invocation.cancelled; });
+  std::make_heap(_invocations.begin(), _invocations.end(), DueLater);
+  _cancelledInvocations = 0;
 }
 
 bool RoutineScheduler::IsInvoking(const Component* target) const {
-  return std::any_of(_invocations.begin(), _invocations.end(), [&](const Invocation& invocation) {
-    return !invocation.done && invocation.targetAddress == target;
-  });
+  auto pending = [&](const Invocation& invocation) {
+    return !invocation.cancelled && invocation.targetAddress == target;
+  };
+  return std::any_of(_invocations.begin(), _invocations.end(), pending) ||
+         std::any_of(_heldInvocations.begin(), _heldInvocations.end(), pending);
 }
 
 bool RoutineScheduler::IsInvoking(const Component* target, void (Component::*method)()) const {
-  return std::any_of(_invocations.begin(), _invocations.end(), [&](const Invocation& invocation) {
-    return !invocation.done && invocation.targetAddress == target && invocation.method == method;
-  });
+  auto pending = [&](const Invocation& invocation) {
+    return !invocation.cancelled && invocation.targetAddress == target && invocation.method == method;
+  };
+  return std::any_of(_invocations.begin(), _invocations.end(), pending) ||
+         std::any_of(_heldInvocations.begin(), _heldInvocations.end(), pending);
 }
 
 void RoutineScheduler::RunDueInvokes() {
-  if (_invocations.empty()) return;
   const int frame = Time::frameCount();
   const double now = Time::timeAsDouble();
-  for (size_t i = 0; i < _invocations.size(); ++i) {
-    Invocation& invocation = _invocations[i];
-    if (invocation.done || frame <= invocation.frame || now + kTimeSlack < invocation.due) continue;
-    invocation.done = true;
-    Component* target = invocation.target.Get();
-    const auto method = invocation.method;
-    if (target != nullptr) (target->*method)();  // may schedule more: `invocation` is not used after this
+  while (!_invocations.empty() && _invocations.front().due <= now + kTimeSlack) {
+    std::pop_heap(_invocations.begin(), _invocations.end(), DueLater);
+    const Invocation invocation = std::move(_invocations.back());
+    _invocations.pop_back();
+    if (invocation.cancelled) {
+      --_cancelledInvocations;
+    } else if (frame <= invocation.frame) {
+      _heldInvocations.push_back(invocation);  // scheduled this frame: runs in a later one, however short
+    } else if (Component* target = invocation.target.Get()) {
+      (target->*invocation.method)();  // may schedule or cancel more: the heap is not held across this
+    }
   }
-  _invocations.erase(std::remove_if(_invocations.begin(), _invocations.end(),
-                                    [](const Invocation& invocation) { return invocation.done; }),
-                     _invocations.end());
+  for (Invocation& invocation : _heldInvocations) {
+    if (invocation.cancelled) continue;
+    _invocations.push_back(std::move(invocation));
+    std::push_heap(_invocations.begin(), _invocations.end(), DueLater);
+  }
+  _heldInvocations.clear();
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 // (game or wall-clock time), the list of predicates polled each frame, the waiters of the routine it
 // awaits, or the end-of-frame list. A frame touches only the routines whose wait may be over, so thousands
 // of sleeping routines cost nothing, and a frame with no end-of-frame waits has no end-of-frame pass.
-// Entries of routines stopped meanwhile are skipped by their generation.
+// Entries of routines stopped meanwhile are skipped by their generation. Delayed calls wait in a heap of
+// their own by due time, so a frame looks only at those that are due.
 #include <cstdint>
 #include <vector>
 
@@ -47,8 +48,10 @@ class RoutineScheduler {
   struct Record {
     Routine::Handle handle;
     Component* owner = nullptr;
-    std::vector<RoutineHandle> waiters;  // routines that await this one
-    bool running = false;                // inside resume: its frame cannot be destroyed yet
+    std::vector<RoutineHandle> waiters;                    // routines that await this one
+    uint32_t previousOfOwner = SlotPool<Record>::kNoSlot;  // the owner's routines, linked through their
+    uint32_t nextOfOwner = SlotPool<Record>::kNoSlot;      // slots, so teardown visits only its own
+    bool running = false;                                  // inside resume: its frame cannot be destroyed yet
     bool stopRequested = false;
   };
   struct Waiting {
@@ -65,11 +68,15 @@ class RoutineScheduler {
     const Component* targetAddress;
     void (Component::*method)();
     double due;
+    uint64_t order;  // equal due times run in the order they were scheduled
     int frame;
-    bool done;
+    bool cancelled;
   };
 
   static bool Later(const Timer& a, const Timer& b);  // heap order: the earliest on top
+  static bool DueLater(const Invocation& a, const Invocation& b);
+  void LinkToOwner(uint32_t slot);
+  void UnlinkFromOwner(uint32_t slot);
   bool IsSuspended(RoutineHandle routine) const;
   void Resume(uint32_t slot);
   // The rare paths of Resume, kept out of it so that resuming a frame loop stays a few instructions.
@@ -82,6 +89,7 @@ class RoutineScheduler {
   bool PredicateHolds(uint32_t slot);
   [[gnu::noinline]] void Finish(uint32_t slot);
   void RunDueInvokes();
+  void SweepCancelledInvokes();
 
   SlotPool<Record> _records;
   std::vector<Waiting> _nextFrame;
@@ -92,9 +100,13 @@ class RoutineScheduler {
   std::vector<Waiting> _endOfFrame;
   std::vector<Waiting> _batch;  // scratch of one pass
   std::vector<RoutineHandle> _wokenBatch;
-  std::vector<Timer> _heldTimers;  // over in time but begun this frame
+  std::vector<RoutineHandle> _ownedBatch;  // scratch of StopAll
+  std::vector<Timer> _heldTimers;          // over in time but begun this frame
   uint64_t _timerOrder = 0;
-  std::vector<Invocation> _invocations;
+  std::vector<Invocation> _invocations;      // a min-heap on (due, order)
+  std::vector<Invocation> _heldInvocations;  // due but scheduled this frame
+  uint64_t _invocationOrder = 0;
+  size_t _cancelledInvocations = 0;  // cancelled entries still in the heap
   bool _inEndOfFramePass = false;
 };
 

@@ -86,6 +86,12 @@ class Host : public Component {
     });
     resumedAfterStop = true;
   }
+  // Reports where its frame lies: a local's address is inside it.
+  Routine HoldReportingFrame(const void** local) {
+    int inFrame = 0;
+    *local = &inFrame;
+    for (;;) co_await NextFrame();
+  }
   Routine HoldStopping(RoutineHandle other) {
     StopsOnRelease guard(this, other);
     for (;;) co_await NextFrame();
@@ -95,7 +101,14 @@ class Host : public Component {
     Component::Methods(visitor);
     visitor.Method("Fire", &Host::Fire);
   }
+  void Note() { calls->push_back({id, Time::frameCount()}); }
+  void NoteAndInvokeAgain() {
+    Note();
+    Invoke(&Host::Note, 0);
+  }
   int fired = 0;
+  int id = 0;
+  std::vector<std::pair<int, int>>* calls = nullptr;  // (id, frame) of each Note
   bool resumedAfterStop = false;
 };
 
@@ -204,6 +217,33 @@ TEST_F(RoutineTest, StoppingAllSurvivesAFrameWhoseReleaseStopsAnotherOfTheSameOw
   host->StopAllCoroutines();
   EXPECT_EQ(Counted::alive, 1);  // the neighbour's
   EXPECT_EQ(scene().routines().RunningCount(), 1);
+}
+
+TEST_F(RoutineTest, AStoppedRoutinesFrameIsReusedByTheNextRoutineOfItsSize) {
+  const void* first = nullptr;
+  const void* second = nullptr;
+  const RoutineHandle handle = host->StartCoroutine(host->HoldReportingFrame(&first));
+  host->StopCoroutine(handle);
+  (void)host->StartCoroutine(host->HoldReportingFrame(&second));
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(RoutineTest, DestroyingManyOwnersAtOnceEndsExactlyTheirRoutines) {
+  std::vector<Host*> doomed;
+  for (int i = 0; i < 300; ++i) {
+    Host* owner = Create("unit")->AddComponent<Host>();
+    for (int k = 0; k < 3; ++k) (void)owner->StartCoroutine(owner->HoldCounted());
+    doomed.push_back(owner);
+  }
+  std::vector<int> log;
+  (void)host->StartCoroutine(host->HoldCounted());
+  (void)host->StartCoroutine(host->Steps(&log));
+  for (Host* owner : doomed) scene().Destroy(owner->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(Counted::alive, 1);  // the survivor's
+  EXPECT_EQ(scene().routines().RunningCount(), 2);
+  StepFrames(1);
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
@@ -363,6 +403,56 @@ TEST_F(RoutineTest, DelayedCallsRunOnWhileTheComponentIsDisabledAndDieWithIt) {
   StepFrames(1);
   EXPECT_FALSE(ref);
   StepFrames(5);  // would call into the dead component if the call were kept
+}
+
+TEST_F(RoutineTest, InvokesRunInOrderOfDueTimeAndEqualTimesInOrderOfScheduling) {
+  struct Case {
+    float step;
+    std::vector<std::pair<int, int>> calls;  // (caller, frame)
+  };
+  const Case cases[] = {
+      // 1/60 s steps: 0.05 s is over at frame 3, 0.1 s at 6, 0.2 s at 12, 0.3 s at 18.
+      {1.0f / 60, {{4, 3}, {1, 6}, {3, 6}, {2, 12}, {0, 18}}},
+      // One long step covers several due times: still the earliest first.
+      {0.25f, {{4, 1}, {1, 1}, {3, 1}, {2, 1}, {0, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::vector<std::pair<int, int>> calls;
+    const int start = Time::frameCount();
+    const float delays[] = {0.3f, 0.1f, 0.2f, 0.1f, 0.05f};
+    for (int i = 0; i < 5; ++i) {
+      Host* caller = Create("caller")->AddComponent<Host>();
+      caller->id = i;
+      caller->calls = &calls;
+      caller->Invoke(&Host::Note, delays[i]);
+    }
+    StepFrames(20, c.step);
+    for (auto& call : calls) call.second -= start;
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+TEST_F(RoutineTest, AnInvokeScheduledFromAnInvokeWithNoDelayRunsInTheNextFrame) {
+  std::vector<std::pair<int, int>> calls;
+  host->calls = &calls;
+  host->Invoke(&Host::NoteAndInvokeAgain, 0);
+  StepFrames(3);
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}}));
+}
+
+TEST_F(RoutineTest, ManyCancelledInvokesLeaveTheOthersDueOnTime) {
+  Host* other = Create("other")->AddComponent<Host>();
+  for (int i = 0; i < 300; ++i) {
+    other->Invoke(&Host::Fire, 100.0f + static_cast<float>(i));
+    if (i == 150) host->Invoke(&Host::Fire, 0.1f);
+    other->CancelInvoke(&Host::Fire);
+  }
+  EXPECT_FALSE(other->IsInvoking());
+  EXPECT_TRUE(host->IsInvoking());
+  StepFrames(6);
+  EXPECT_EQ(host->fired, 1);
+  EXPECT_EQ(other->fired, 0);
 }
 
 }  // namespace
