@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,17 @@ const std::map<std::string, DataDocument>& ShippedDocuments() {
   return documents;
 }
 
+// Whether a resource exists does not change during a run; reading every named sprite for every input would
+// spend most of the time on the disk. Fuzzed names are unbounded, so only so many answers are kept.
+bool ExistsCached(const std::string& path, std::initializer_list<std::string_view> extensions) {
+  static std::map<std::string, bool> known;
+  const std::string key = path + '\n' + std::string(*extensions.begin());
+  if (const auto found = known.find(key); found != known.end()) return found->second;
+  const bool exists = engine::Resources::LoadBytes(path, extensions).has_value();
+  if (known.size() < 10000) known.emplace(key, exists);
+  return exists;
+}
+
 void Require(bool condition) {
   if (!condition) std::abort();
 }
@@ -53,12 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   DataValidator::ResourceChecks resources;
   // The names a document gives go through the resource loader's own confinement.
-  resources.templateExists = [](const std::string& path) {
-    return engine::Resources::LoadBytes(path, {".json"}).has_value();
-  };
-  resources.spriteExists = [](const std::string& path) {
-    return engine::Resources::LoadBytes(path, {".png", ".svg"}).has_value();
-  };
+  resources.templateExists = [](const std::string& path) { return ExistsCached(path, {".json"}); };
+  resources.spriteExists = [](const std::string& path) { return ExistsCached(path, {".png", ".svg"}); };
   resources.enemyTemplates = false;
   const DataValidator validator(
       [&](const std::string& path) -> std::optional<DataDocument> {
