@@ -1,6 +1,7 @@
 // The data check on arbitrary documents: the first byte picks which of the six game data documents the rest
 // of the input replaces; the other five are the shipped ones. Whatever the text, the check returns a list of
-// problems (no exception, no crash), and each names its document and says what is wrong.
+// problems (no exception, no crash), and each names its document and says what is wrong. A document the check
+// passes is then read the way the game reads it, every record at every level, which must not overflow.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,11 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonNode.h"
 #include "engine/data/Resources.h"
+#include "game/data/DataLimits.h"
 #include "game/data/DataValidator.h"
+#include "game/data/GameData.h"
 
 namespace {
 
@@ -50,6 +54,33 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+constexpr std::array kStats = {UnitStat::MaxHealth,   UnitStat::AttackDamage, UnitStat::HealPower,
+                               UnitStat::ShieldPower, UnitStat::AttackRange,  UnitStat::AttackCooldown,
+                               UnitStat::MoveSpeed};
+
+// Every reader of GameData over every record of the five documents, as the battle and the menus call them.
+void ReadAsTheGameDoes(const std::map<std::string, std::string>& texts) {
+  GameData data;
+  data.generalData = engine::JsonNode::Parse(texts.at("JSON/generalData"));
+  data.enemySpawnData = engine::JsonNode::Parse(texts.at("JSON/enemySpawnData"));
+  data.enemiesData = engine::JsonNode::Parse(texts.at("JSON/enemiesData"));
+  data.warriorsData = engine::JsonNode::Parse(texts.at("JSON/warriorsData"));
+  data.dropChanceData = engine::JsonNode::Parse(texts.at("JSON/dropChanceData"));
+  (void)data.RollFoodPrice();
+  for (const std::string& warrior : data.warriorsData.Keys()) {
+    for (const UnitStat stat : kStats) {
+      (void)data.WarriorStatAsInt(warrior, stat);
+      for (const int level : {1, 2, 100}) (void)data.WarriorStat(warrior, stat, level);
+    }
+  }
+  for (const std::string& enemy : data.enemiesData.Keys()) {
+    for (int level = 1; level <= DataLimits::kMaxDifficultyLevel; ++level) {
+      (void)data.EnemyCoinsPerKill(enemy, level);
+      for (const UnitStat stat : kStats) (void)data.EnemyStat(enemy, stat, level);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -76,10 +107,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return found->second;
       },
       std::move(resources));
+  bool passed = true;
   for (const DataProblem& problem : validator.Validate()) {
     Require(!problem.message.empty());
     Require(problem.line >= 0 && problem.column >= 0);
     Require(!problem.Describe().empty());
+    if (problem.document == replaced) passed = false;
+  }
+  if (passed && replaced != "JSON/itemsData") {
+    std::map<std::string, std::string> texts;
+    for (const auto& [path, document] : ShippedDocuments()) texts[path] = document.text;
+    texts[replaced] = text;
+    ReadAsTheGameDoes(texts);
   }
   return 0;
 }
