@@ -88,7 +88,8 @@ void CheckDate(std::string_view text, std::string_view pattern, bool (*tryParse)
 // Numeric formats and date patterns from the input: a bad format is refused, a bad pattern is a programming
 // error the callers never make, and neither may do anything else.
 void CheckFormat(std::string_view text, std::string_view format) {
-  const std::int32_t integer = StringUtilities::parseToInt(std::to_string(static_cast<int>(text.size())));
+  std::int32_t integer = 0;
+  if (!StringUtilities::tryParseToInt(text, integer)) integer = static_cast<std::int32_t>(text.size());
   (void)Attempt([&] { return StringUtilities::intToVisualString(integer, format); });
   float number = 0;
   if (StringUtilities::tryParseToFloat(text, number))
