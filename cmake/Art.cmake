@@ -5,18 +5,10 @@ set(ICON_SET_DIR ${CMAKE_BINARY_DIR}/icon-set)
 set(ICON_SET_JSON ${ICON_SET_DIR}/node_modules/@iconify-json/game-icons/icons.json)
 set(SPRITE_STAMP ${CMAKE_BINARY_DIR}/sprites.stamp)
 
-find_program(NODE_EXECUTABLE node REQUIRED)
-find_program(NPM_EXECUTABLE npm REQUIRED)
-
-add_custom_command(
-  OUTPUT ${ICON_SET_JSON}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_SET_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/icons/package.json ${ICON_SET_DIR}/package.json
-  # A failed install (no registry) leaves stand-in glyphs rather than a broken build.
-  COMMAND ${NPM_EXECUTABLE} install --prefix ${ICON_SET_DIR} --no-audit --no-fund --ignore-scripts
-          --no-package-lock --loglevel=error || ${CMAKE_COMMAND} -E echo "warning: icon set not installed"
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icons/package.json
-  COMMENT "Installing the icon set")
+include(${CMAKE_CURRENT_LIST_DIR}/NpmTool.cmake)
+# Without the icon set the sprite step draws stand-in glyphs.
+add_npm_tool(OUTPUT ${ICON_SET_JSON} DIR ${ICON_SET_DIR} PACKAGE ${CMAKE_SOURCE_DIR}/tools/icons/package.json
+             NAME "icon set")
 
 add_custom_command(
   OUTPUT ${SPRITE_STAMP}

@@ -5,15 +5,10 @@ set(SOUND_GENERATOR_DIR ${CMAKE_BINARY_DIR}/sound-generator)
 set(SOUND_GENERATOR ${SOUND_GENERATOR_DIR}/node_modules/jsfxr/package.json)
 set(SOUND_STAMP ${CMAKE_BINARY_DIR}/sounds.stamp)
 
-add_custom_command(
-  OUTPUT ${SOUND_GENERATOR}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUND_GENERATOR_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/sounds/package.json ${SOUND_GENERATOR_DIR}/package.json
-  # A failed install (no registry) leaves a silent game rather than a broken build.
-  COMMAND ${NPM_EXECUTABLE} install --prefix ${SOUND_GENERATOR_DIR} --no-audit --no-fund --ignore-scripts
-          --no-package-lock --loglevel=error || ${CMAKE_COMMAND} -E echo "warning: sound generator not installed"
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/sounds/package.json
-  COMMENT "Installing the sound generator")
+include(${CMAKE_CURRENT_LIST_DIR}/NpmTool.cmake)
+# Without the generator the sound step makes nothing and the game is silent.
+add_npm_tool(OUTPUT ${SOUND_GENERATOR} DIR ${SOUND_GENERATOR_DIR} PACKAGE ${CMAKE_SOURCE_DIR}/tools/sounds/package.json
+             NAME "sound generator")
 
 add_custom_command(
   OUTPUT ${SOUND_STAMP}
