@@ -204,8 +204,8 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // unordered; each object knows its index
   size_t _objectCount = 0;
-  std::vector<Transform*> _roots;                                     // root sibling order
-  std::vector<Component*> _components;                                // creation order; null where removed
+  std::vector<Transform*> _roots;        // root sibling order
+  std::vector<Component*> _components;   // creation order; null where removed
   std::vector<Component*> _updates;      // those with an Update, creation order; null where removed
   std::vector<Component*> _lateUpdates;  // those with a LateUpdate, likewise
   mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;  // filled by the first query per type

@@ -37,8 +37,7 @@ class BackpackSoundsTest : public testing_support::SceneFixture {
   }
   void Play(const char* scriptText) {
     std::string error;
-    std::optional<ScriptRunner> script =
-        ScriptRunner::Parse(scriptText, "test", error);
+    std::optional<ScriptRunner> script = ScriptRunner::Parse(scriptText, "test", error);
     ASSERT_TRUE(script) << error;
     for (int frame = 0; !script->Finished() && frame < 2000; ++frame) {
       script->BeforeFrame(scene(), nullptr);
