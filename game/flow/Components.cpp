@@ -1,6 +1,11 @@
 #include "game/Components.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/ProjectileController.h"
+#include "game/battle/WarriorController.h"
+#include "game/battle/WarriorsTowerController.h"
 #include "game/flow/GameManagerController.h"
 #include "game/flow/VantorController.h"
 #include "game/foundation/ItemPool.h"
@@ -58,6 +63,13 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<DeactivateSelfObject>();
   ComponentRegistry::Register<PaintVertices>();
   ComponentRegistry::Register<NavMesh::Extras::NavMeshSprite>();
+
+  // The battle.
+  ComponentRegistry::Register<WarriorController>();
+  ComponentRegistry::Register<EnemyController>();
+  ComponentRegistry::Register<WarriorsTowerController>();
+  ComponentRegistry::Register<ProjectileController>();
+  ComponentRegistry::Register<DamageFadeToWhite>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

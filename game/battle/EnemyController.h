@@ -1,0 +1,84 @@
+#pragma once
+// An enemy or the boss, created by the wave spawner from "Prefabs/Enemies/<type>". It mirrors a warrior:
+// every frame it picks the nearest live warrior within reach, else the tower, walks to it and acts on its
+// cooldown by its type. Its stats come from the enemies document at the run's difficulty; a kill pays food
+// and coins into the run, the boss pays on every hit and its death wins the run. Tagged "Enemy" or
+// "Enemy_Boss".
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/Types.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class LineRenderer;
+class NavMeshAgent;
+class Rigidbody2D;
+}  // namespace engine
+namespace BrindlewoodGames {
+class ItemPool;
+}
+class DamageFadeToWhite;
+
+class EnemyController : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "EnemyController";
+  const char* TypeName() const override { return kTypeName; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Methods(engine::MethodVisitor& visitor) override;  // the delayed steps
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void Damage(float damage);
+  void Heal(float amount);
+  // The spawner's boss hooks: enter and release enable the agent and the body and restore the speed; the
+  // boss walks only to its stop point between the two.
+  void BossEnter();
+  void ActivateBossMovement();
+  void BossStopPointReached();
+
+  // --- Set on the template ---
+  std::string warriorID;
+  bool isBoss = false;
+  engine::Ref<engine::GameObject> projectileSpawnPoint;
+  engine::Ref<engine::GameObject> HPBar_Holder;
+  engine::Ref<engine::GameObject> HPBarFiller;
+  float animationBeforeAttackTime = 0.1f;
+  // --- At creation ---
+  engine::Vec3 ThisEnemySize;  // (width, -height, 0); a boss (width, -0.2 * height, 0)
+  float maxHealth = 0;
+  float currentHealth = 0;
+  float maxShield = 0;
+  float currentShield = 0;
+  float attackDamage = 0;
+  float attackRange = 0;
+  float attackCooldown = 0;
+  float healPower = 0;
+  float shieldPower = 0;
+  float moveSpeed = 0;
+  bool isAttacking = false;
+  bool isDead = false;
+  bool isMoving = false;
+  bool isBossWalking = false;
+  float lastAttackTime = 0;
+  engine::Ref<engine::Animator> warriorAnimator;
+  engine::Ref<engine::NavMeshAgent> navMeshAgentInst;
+  engine::Ref<engine::Rigidbody2D> rigidBody;
+  engine::Ref<engine::GameObject> EnemyTarget;
+  engine::Ref<engine::GameObject> EnemyAttacked;
+  engine::Vec3 WarriorSize;  // of the current target; (0, 0, 0) for the tower
+  engine::Ref<BrindlewoodGames::ItemPool> _healItemPool;
+  ::WarriorType WarriorType = ::WarriorType::Sword;
+  engine::Ref<DamageFadeToWhite> DamageFadeToWhiteInst;
+  engine::Ref<engine::LineRenderer> lineRenderer;
+
+  // --- Delayed steps (Invoke by name) ---
+  void SpawnProjectile();
+  void CallDamageToEnemy();
+  void DoHealWarriors();
+  void StopAttacking();
+};

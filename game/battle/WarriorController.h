@@ -1,0 +1,80 @@
+#pragma once
+// A player unit on the battlefield, created from "Prefabs/Warriors/<warriorID>" at the warrior spawn point.
+// Every frame it picks the nearest enemy within reach (else the boss, else the march marker "FakeEnemy"),
+// walks to it and acts on its cooldown by its type: a direct hit, a shot, a heal of nearby warriors, or (a
+// shield) the attack pose alone. Tagged "Warrior".
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/Types.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class LineRenderer;
+class NavMeshAgent;
+class Rigidbody2D;
+}  // namespace engine
+namespace BrindlewoodGames {
+class ItemPool;
+}
+class DamageFadeToWhite;
+
+class WarriorController : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "WarriorController";
+  const char* TypeName() const override { return kTypeName; }
+  void Fields(engine::FieldVisitor& visitor) override;
+  void Methods(engine::MethodVisitor& visitor) override;  // the delayed steps
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // Shield first, then health (never below 0); a damage effect, the bar, the flash, and death at 0.
+  void Damage(float damage);
+  // Health up to maxHealth; the bar and a heal effect from the scene's pool.
+  void Heal(float amount);
+
+  // --- Set on the template ---
+  std::string warriorID;
+  engine::Ref<engine::GameObject> projectileSpawnPoint;  // shooters have one
+  engine::Ref<engine::GameObject> HPBar_Holder;
+  engine::Ref<engine::GameObject> HPBarFiller;
+  float animationBeforeAttackTime = 0.1f;
+  // --- At creation ---
+  engine::Vec3 WarriorSize;  // (width, height, 0) of the drawn extent
+  bool isStatic = false;     // template: never walks
+  ::WarriorType WarriorType = ::WarriorType::Sword;
+  int warriorLevel = 1;
+  float maxHealth = 0;
+  float currentHealth = 0;
+  float maxShield = 0;
+  float currentShield = 0;
+  float attackDamage = 0;
+  float healPower = 0;
+  float shieldPower = 0;
+  float actRange = 0;
+  float cooldown = 0;
+  float moveSpeed = 0;
+  bool isActing = false;
+  bool isDead = false;
+  float lastActTime = 0;
+  engine::Ref<engine::Animator> warriorAnimator;
+  engine::Ref<engine::NavMeshAgent> navMeshAgentInst;
+  engine::Ref<engine::Rigidbody2D> rigidBody;
+  engine::Ref<engine::GameObject> MoveTarget;
+  engine::Ref<engine::GameObject> EnemyAttacked;
+  engine::Vec3 EnemySize;
+  engine::Ref<DamageFadeToWhite> DamageFadeToWhiteInst;
+  engine::Ref<BrindlewoodGames::ItemPool> _healItemPool;
+  engine::Ref<engine::LineRenderer> lineRenderer;
+  bool _fakeMoving = false;
+
+  // --- Delayed steps (Invoke by name) ---
+  void SpawnProjectile();
+  void CallDamageToEnemy();
+  void DoHealWarriors();
+  void StopAttacking();
+};
