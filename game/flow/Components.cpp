@@ -3,6 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/battle/DamageFadeToWhite.h"
 #include "game/battle/EnemyController.h"
+#include "game/battle/EnemySpawnerController.h"
 #include "game/battle/ProjectileController.h"
 #include "game/battle/WarriorController.h"
 #include "game/battle/WarriorsTowerController.h"
@@ -16,6 +17,9 @@
 #include "game/inventory/FootprintTiles.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/menus/CoinsInGameBarController.h"
+#include "game/menus/GameOverPopUpController.h"
+#include "game/menus/InGameMenuController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -70,6 +74,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WarriorsTowerController>();
   ComponentRegistry::Register<ProjectileController>();
   ComponentRegistry::Register<DamageFadeToWhite>();
+  ComponentRegistry::Register<EnemySpawnerController>();
+
+  // The screens around a run.
+  ComponentRegistry::Register<InGameMenuController>();
+  ComponentRegistry::Register<GameOverPopUpController>();
+  ComponentRegistry::Register<CoinsInGameBarController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

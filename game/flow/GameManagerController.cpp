@@ -1,4 +1,11 @@
 #include "game/flow/GameManagerController.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/EnemySpawnerController.h"
+#include "game/battle/WarriorsTowerController.h"
+#include "game/menus/CoinsInGameBarController.h"
+#include "game/menus/GameOverPopUpController.h"
+#include "game/presentation/RollingBackground.h"
 
 #include <algorithm>
 #include <array>
@@ -88,9 +95,20 @@ const char* TrueFalse(bool value) {
 void GameManagerController::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("isGamePaused", isGamePaused);
   visitor.Field("isDataLoaded", isDataLoaded);
+  visitor.Field("MainMenuHolder", MainMenuHolder);
+  visitor.Field("InGameMenuHolder", InGameMenuHolder);
+  visitor.Field("InGameMainHolder", InGameMainHolder);
   visitor.Field("Inventory", Inventory);
+  visitor.Field("enemySpawnerControllerInst", enemySpawnerControllerInst);
+  visitor.Field("warriorsTowerControllerInst", warriorsTowerControllerInst);
+  visitor.Field("gameOverPopUpControllerInst", gameOverPopUpControllerInst);
+  visitor.Field("spawnPointWarrior", spawnPointWarrior);
+  visitor.Field("coinsInGameBarControllerInst", coinsInGameBarControllerInst);
   visitor.Field("battleButton", battleButton);
   visitor.Field("rollButton", rollButton);
+  visitor.Field("moveScreenTarget", moveScreenTarget);
+  visitor.Field("RollingBackground", RollingBackground);
+  visitor.Field("PlayerChestCartAnimator", PlayerChestCartAnimator);
   visitor.Field("currentFoodText", currentFoodText);
   visitor.Field("rollPriceFoodText", rollPriceFoodText);
   // Runs start with "StartFood" at Play; a scene without the menus (the inventory sandbox) sets it here.

@@ -12,11 +12,22 @@
 #include "game/data/GameData.h"
 
 namespace engine {
+class Animator;
 class Button;
+class GameObject;
+class RectTransform;
 class Text;
+class Transform;
 }  // namespace engine
+namespace Gameplay {
+class RollingBackground;
+}
 
+class CoinsInGameBarController;
+class EnemySpawnerController;
+class GameOverPopUpController;
 class Inventory;
+class WarriorsTowerController;
 
 class GameManagerController : public engine::Component {
   GameData _gameData;  // declared before the document views below, which refer into it
@@ -47,10 +58,22 @@ class GameManagerController : public engine::Component {
   engine::JsonNode& generalData = _gameData.generalData;
   engine::JsonNode& dropChanceData = _gameData.dropChanceData;
 
-  engine::Ref<::Inventory> Inventory;
-  engine::Ref<engine::Button> battleButton;   // interactable while the grid holds an item
-  engine::Ref<engine::Button> rollButton;     // interactable while the food covers the roll price
-  engine::Ref<engine::Text> currentFoodText;  // its parent is what the punch scales
+  // --- Wired in the scene ---
+  engine::Ref<engine::GameObject> MainMenuHolder;    // with a canvas group for the fades
+  engine::Ref<engine::GameObject> InGameMenuHolder;  // with a canvas group and the InGameMenuController
+  engine::Ref<engine::RectTransform> InGameMainHolder;
+  engine::Ref<::Inventory> Inventory;  // its object's animator slides the grid in and out ("isShow")
+  engine::Ref<EnemySpawnerController> enemySpawnerControllerInst;
+  engine::Ref<WarriorsTowerController> warriorsTowerControllerInst;
+  engine::Ref<GameOverPopUpController> gameOverPopUpControllerInst;
+  engine::Ref<engine::Transform> spawnPointWarrior;
+  engine::Ref<CoinsInGameBarController> coinsInGameBarControllerInst;
+  engine::Ref<engine::Button> battleButton;         // interactable while the grid holds an item
+  engine::Ref<engine::Button> rollButton;           // interactable while the food covers the roll price
+  engine::Ref<engine::Transform> moveScreenTarget;  // warriors past its x roll the background
+  engine::Ref<Gameplay::RollingBackground> RollingBackground;
+  engine::Ref<engine::Animator> PlayerChestCartAnimator;  // "isMoving" mirrors IsRollingBackground
+  engine::Ref<engine::Text> currentFoodText;              // its parent is what the punch scales
   engine::Ref<engine::Text> rollPriceFoodText;
 
   // --- Currencies ---
