@@ -39,7 +39,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr float kLongestStep = 1.0f / 3.0f;  // a stall (a dragged window) does not become one huge step
 // Until the main menu is assembled, the game opens on the backpack: roll, place, turn and merge.
 constexpr const char* kDefaultScene = "Scenes/InventorySandbox";
@@ -201,7 +200,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
   // Without a window a run needs an end: its frame count, its script, or else a single frame.
   const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
   for (int frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
-    float step = kFixedStep;
+    float step = options.fixedStep;
     if (display.window) {
       const WindowEvents events = PumpWindowEvents(scene, display.window->width(), display.window->height());
       if (events.quit) break;
@@ -243,7 +242,7 @@ int RunApplication(const Options& options) {
   std::optional<ScriptRunner> script;
   if (!options.scriptPath.empty()) {
     std::string error;
-    script = ScriptRunner::Load(options.scriptPath, error);
+    script = ScriptRunner::Load(options.scriptPath, error, options.fixedStep);
     if (!script) {
       Log::Error("{}", error);
       return 2;

@@ -28,8 +28,11 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Satchel Siege: a merge-inventory auto-battler. Defend the tower."};
   app.set_version_flag("--version", SATCHEL_VERSION);
-  app.add_flag("--headless", options.headless, "Run without a window at a fixed step of 1/60 s");
+  app.add_flag("--headless", options.headless, "Run without a window at a fixed step (1/60 s unless --step)");
   app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--step", options.fixedStep,
+                 "Seconds of game time per frame of a headless run (default 1/60)")
+      ->check(CLI::Range(0.001, 0.25));
   app.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
   app.add_option("--data-dir", options.dataDirectory, "Folder of the saved settings and analytics")
       ->default_str("$XDG_DATA_HOME/satchel-siege");

@@ -19,6 +19,7 @@ struct Options {
   int screenWidth = 0;         // pixels of the offscreen or headless frame; 0: the portrait default
   int screenHeight = 0;
   bool validateData = false;
+  float fixedStep = 1.0f / 60.0f;  // seconds of game time per frame of a headless run (--step)
   // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;
 };

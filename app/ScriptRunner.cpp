@@ -20,8 +20,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr int kDefaultDragFrames = 12;
+constexpr double kDefaultWaitForSeconds = 60;
 
 std::optional<KeyCode> KeyFromName(const std::string& name) {
   if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
@@ -76,17 +76,21 @@ void RejectUnknownKeys(const Json& object, const std::string& key,
 // Turns the checked JSON of one step into a Step; throws ScriptProblem.
 class ScriptRunner::Reader {
  public:
-  static Step ReadStep(const Json& json) {
+  explicit Reader(float fixedStep) : _fixedStep(fixedStep) {}
+
+  Step ReadStep(const Json& json) const {
     if (!json.is_object() || json.size() != 1) Refuse("", "a step is an object with one member");
     const std::string& kind = json.begin().key();
     const Json& value = json.begin().value();
     Step step;
     if (kind == "wait") {
       step.kind = Kind::Wait;
-      step.frames = WaitSeconds(value);
+      step.frames = WaitSeconds(value, kind);
     } else if (kind == "waitFrames") {
       step.kind = Kind::Wait;
       step.frames = WholeNumber(value, kind, 0, kMaxFrames);
+    } else if (kind == "waitFor") {
+      ReadWaitFor(value, step);
     } else if (kind == "move") {
       step.kind = Kind::Move;
       step.from = ReadTarget(value, kind);
@@ -129,12 +133,26 @@ class ScriptRunner::Reader {
     return button;
   }
 
-  // Seconds of game time as whole frames at the fixed step, rounded up.
-  static int WaitSeconds(const Json& value) {
-    constexpr double kMaxSeconds = kMaxFrames / 60.0;
+  // Seconds of game time as whole frames at the run's fixed step, rounded up.
+  int WaitSeconds(const Json& value, const std::string& key) const {
+    constexpr double kMaxSeconds = 3600;
     if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= kMaxSeconds))
-      Refuse("wait", fmt::format("takes seconds from 0 to {}", kMaxSeconds));
-    return static_cast<int>(std::ceil(value.get<double>() / kFixedStep - 1e-6));
+      Refuse(key, fmt::format("takes seconds from 0 to {}", kMaxSeconds));
+    return static_cast<int>(std::ceil(value.get<double>() / _fixedStep - 1e-6));
+  }
+
+  void ReadWaitFor(const Json& value, Step& step) const {
+    step.kind = Kind::WaitFor;
+    if (!value.is_object() || !value.contains("path") || !value["path"].is_string())
+      Refuse("waitFor", R"(takes {"path": "/Scene/Path"} with "active" and "timeout" if wanted)");
+    RejectUnknownKeys(value, "waitFor", {"path", "active", "timeout"});
+    step.from.path = value["path"].get<std::string>();
+    if (value.contains("active")) {
+      if (!value["active"].is_boolean()) Refuse("waitFor.active", "takes true or false");
+      step.release = value["active"].get<bool>();
+    }
+    step.frames = value.contains("timeout") ? WaitSeconds(value["timeout"], "waitFor.timeout")
+                                            : WaitSeconds(Json(kDefaultWaitForSeconds), "waitFor.timeout");
   }
 
   static Target ReadTarget(const Json& value, const std::string& key) {
@@ -175,19 +193,22 @@ class ScriptRunner::Reader {
       step.release = value["release"].get<bool>();
     }
   }
+
+ private:
+  float _fixedStep;
 };
 
-std::optional<ScriptRunner> ScriptRunner::Load(const std::string& path, std::string& error) {
+std::optional<ScriptRunner> ScriptRunner::Load(const std::string& path, std::string& error, float fixedStep) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read the script " + path;
     return std::nullopt;
   }
-  return Parse(std::string(std::istreambuf_iterator<char>(in), {}), path, error);
+  return Parse(std::string(std::istreambuf_iterator<char>(in), {}), path, error, fixedStep);
 }
 
 std::optional<ScriptRunner> ScriptRunner::Parse(std::string_view text, const std::string& source,
-                                                std::string& error) {
+                                                std::string& error, float fixedStep) {
   Json document;
   try {
     document = ParseJson(text, source);
@@ -201,11 +222,12 @@ std::optional<ScriptRunner> ScriptRunner::Parse(std::string_view text, const std
     return std::nullopt;
   }
   const Json& list = document["steps"];
+  const Reader reader(fixedStep);
   std::vector<Step> steps;
   steps.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     try {
-      steps.push_back(Reader::ReadStep(list[i]));
+      steps.push_back(reader.ReadStep(list[i]));
     } catch (const ScriptProblem& problem) {
       const std::string at = problem.key.empty() ? "" : "." + problem.key;
       error = fmt::format("{}: steps[{}]{}: {}", source, i, at, problem.problem);
@@ -252,6 +274,17 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
   switch (step.kind) {
     case Kind::Wait:
       if (stage < step.frames) return true;
+      Next();
+      return false;
+    case Kind::WaitFor:
+      if ((scene.Find(step.from.path) != nullptr) == step.release) {
+        Next();
+        return false;
+      }
+      if (stage < step.frames) return true;
+      Log::Warning("Script: {} was still {} after the wait's timeout", step.from.path,
+                   step.release ? "missing or inactive" : "active");
+      ++_failures;
       Next();
       return false;
     case Kind::Screenshot:

@@ -9,8 +9,13 @@
 //     {"click": {"path": "/Canvas/Button"}},         // also with "button": 1
 //     {"drag": {"from": {...}, "to": {...}, "frames": 12, "release": true}},
 //     {"key": "R"},
-//     {"screenshot": "mid-drag.png"}                 // the last drawn frame (needs the offscreen renderer)
+//     {"screenshot": "mid-drag.png"},                // the last drawn frame (needs the offscreen renderer)
+//     {"waitFor": {"path": "/Canvas/GameOver", "active": true, "timeout": 300}}
 //   ]}
+//
+// waitFor holds the script until the object at the path is active (or, with "active": false, until it is
+// not), checking once a frame; past its timeout in seconds (default 60) it counts as a failed step and the
+// script goes on. Seconds become frames at the run's fixed step.
 //
 // Each step takes frames: move, press, release and key one each; click three (move, press, release); drag
 // two plus its frames (move, press, the moves, release); screenshot none. Targets are looked up when the step
@@ -37,12 +42,15 @@ class ScriptRunner {
   static constexpr int kMaxFrames = 60 * 60 * 60;
   // Canvas points lie within this distance of the origin, in reference pixels.
   static constexpr double kMaxCanvasCoordinate = 100000;
+  // The frame step that turns a script's seconds into frames unless the run sets another.
+  static constexpr float kDefaultStep = 1.0f / 60.0f;
 
   // Reads a script file; on failure sets `error` (naming the file, the step and the key) and returns nothing.
-  static std::optional<ScriptRunner> Load(const std::string& path, std::string& error);
+  static std::optional<ScriptRunner> Load(const std::string& path, std::string& error,
+                                          float fixedStep = kDefaultStep);
   // Reads script text; `source` names it in errors.
   static std::optional<ScriptRunner> Parse(std::string_view text, const std::string& source,
-                                           std::string& error);
+                                           std::string& error, float fixedStep = kDefaultStep);
 
   // Feeds this frame's input; call before each Tick. Screenshot steps call `screenshot`.
   void BeforeFrame(engine::Scene& scene, const Screenshot& screenshot);
@@ -55,14 +63,14 @@ class ScriptRunner {
     std::string path;                    // an object by scene path, or
     std::optional<engine::Vec2> canvas;  // a canvas point
   };
-  enum class Kind { Wait, Move, Press, Release, Click, Drag, Key, Screenshot };
+  enum class Kind { Wait, WaitFor, Move, Press, Release, Click, Drag, Key, Screenshot };
   struct Step {
     Kind kind = Kind::Wait;
     int frames = 0;  // a wait's frames, a drag's moves
     Target from;     // move and click: the target; drag: where it starts
     Target to;
-    bool release = true;
-    int button = 0;  // press, release and click: 0 left, 1 right, 2 middle
+    bool release = true;  // drag: release at the end; waitFor: wait for the object to be active
+    int button = 0;       // press, release and click: 0 left, 1 right, 2 middle
     engine::KeyCode key{};
     std::string file;
   };

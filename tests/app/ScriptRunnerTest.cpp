@@ -122,6 +122,12 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
        "test: steps[0].waitFrames: takes a whole number from 0 to 216000"},
       {R"({"steps": [{"press": true}]})", R"(test: steps[0].press: takes {} or {"button": 1})"},
       {R"({"steps": [{"screenshot": 7}]})", "test: steps[0].screenshot: takes a file name"},
+      {R"({"steps": [{"waitFor": {"path": "/A", "timeout": -1}}]})",
+       "test: steps[0].waitFor.timeout: takes seconds from 0 to 3600"},
+      {R"({"steps": [{"waitFor": {"path": "/A", "visible": true}}]})",
+       "test: steps[0].waitFor: has no member \"visible\""},
+      {R"({"steps": [{"waitFor": "/A"}]})",
+       R"(test: steps[0].waitFor: takes {"path": "/Scene/Path"} with "active" and "timeout" if wanted)"},
       {std::string(100000, '['), "test: not valid JSON at line 1, column 65: nesting deeper than 64 levels"},
   };
   for (const auto& [text, expected] : cases) {
@@ -134,6 +140,36 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
 TEST_F(ScriptRunnerTest, WaitsInSecondsRoundUpToWholeFrames) {
   ScriptRunner runner = Load(R"({"steps": [{"wait": 0.5}, {"waitFrames": 0}, {"wait": 0}]})");
   EXPECT_EQ(Play(runner), 30 + 1);  // and the frame on which the script runs out
+}
+
+TEST_F(ScriptRunnerTest, SecondsBecomeFramesAtTheRunsStep) {
+  std::string error;
+  std::optional<ScriptRunner> runner =
+      ScriptRunner::Parse(R"({"steps": [{"wait": 0.5}]})", "test", error, 1 / 120.0f);
+  ASSERT_TRUE(runner.has_value()) << error;
+  EXPECT_EQ(Play(*runner), 60 + 1);
+}
+
+// A script waits for what the game shows rather than guessing how long it takes.
+TEST_F(ScriptRunnerTest, WaitForHoldsUntilTheObjectIsActiveOrTimesOut) {
+  picture->SetActive(false);
+  ScriptRunner shows = Load(R"({"steps": [{"waitFor": {"path": "/Canvas/Picture", "timeout": 10}}]})");
+  for (int frame = 0; frame < 20; ++frame) {
+    shows.BeforeFrame(scene(), nullptr);
+    if (frame == 9) picture->SetActive(true);
+    scene().Tick(testing_support::kStep);
+  }
+  EXPECT_TRUE(shows.Finished());
+  EXPECT_EQ(shows.failures(), 0);
+
+  ScriptRunner hides = Load(R"({"steps": [{"waitFor": {"path": "/Canvas/Picture", "active": false}}]})");
+  picture->SetActive(false);
+  EXPECT_EQ(Play(hides), 1);
+
+  ScriptRunner never = Load(R"({"steps": [{"waitFor": {"path": "/Canvas/Nothing", "timeout": 0.25}}]})");
+  EXPECT_EQ(Play(never), 15 + 1);
+  EXPECT_EQ(never.failures(), 1);
+  EXPECT_TRUE(log.Contains("/Canvas/Nothing was still missing or inactive after the wait's timeout"));
 }
 
 TEST_F(ScriptRunnerTest, AMissingTargetCountsAsAFailedStep) {
