@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Battlefield.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -19,25 +20,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
-constexpr float kUnitRadius = 0.4f;
-constexpr float kSpacing = 1.2f;  // between units in a side's starting block
-constexpr float kSideGap = 12;    // between the two blocks at the start
-
-// Two square blocks of N units facing each other across a gap; the ground leaves a margin around them, so
-// the density, and with it the cost per unit, stays the same at every N.
-struct Battlefield {
-  int columns;  // per block
-  float width, height;
-  explicit Battlefield(int unitsPerSide)
-      : columns(static_cast<int>(std::ceil(std::sqrt(static_cast<float>(unitsPerSide))))),
-        width(2 * columns * kSpacing + kSideGap + 4),
-        height(columns * kSpacing + 4) {}
-  Vec2 Start(int side, int i) const {
-    const float blockX = side == 0 ? 2 : 2 + columns * kSpacing + kSideGap;
-    return {blockX + (i % columns) * kSpacing + kSpacing / 2, 2 + (i / columns) * kSpacing + kSpacing / 2};
-  }
-};
+using bench::Battlefield;
+using bench::kStep;
+using bench::kUnitRadius;
 
 // Units of one side sorted into square cells by a counting sort into storage sized once.
 class SideBuckets {
