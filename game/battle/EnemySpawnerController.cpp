@@ -102,7 +102,11 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
   }
 
   while (waveNumber < AllWaves() + 1) {
-    if (WaveDisplay* display = InGameMenuController()) display->UpdateWaveText(waveNumber);
+    if (WaveDisplay* display = InGameMenuController()) {
+      // Told again here: the spawner may have become active before the game manager loaded the document.
+      display->SetAllWaves(AllWaves());
+      display->UpdateWaveText(waveNumber);
+    }
     engine::Log::Info("Spawn Wave {}", waveNumber);
     engine::SoundPlayer::PlayEffect(GameSounds::kWaveStart);
 

@@ -340,6 +340,7 @@ TEST_F(SpawnerTest, WaitsForTheSpawnDocumentBeforeAnything) {
   StepFrames(7);
   EXPECT_TRUE(log.Contains("No boss prefab found with name : missing_boss"));
   EXPECT_TRUE(log.Contains("Spawn Wave 1")) << "without a boss the waves start at once";
+  EXPECT_EQ(menu->waveText->text, "Wave 1/1") << "the number of waves as loaded, not as it was at start";
 }
 
 TEST_F(SpawnerTest, StartingAgainReplacesTheRunningScheduleAndItsBoss) {
