@@ -17,9 +17,13 @@
 #include "game/inventory/FootprintTiles.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/menus/BattleMenuController.h"
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
+#include "game/menus/PauseMenuPopUpController.h"
+#include "game/menus/UpperBarInGameController.h"
+#include "game/menus/UpperBarMainMenuController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -80,6 +84,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<InGameMenuController>();
   ComponentRegistry::Register<GameOverPopUpController>();
   ComponentRegistry::Register<CoinsInGameBarController>();
+  ComponentRegistry::Register<BattleMenuController>();
+  ComponentRegistry::Register<PauseMenuPopUpController>();
+  ComponentRegistry::Register<UpperBarInGameController>();
+  ComponentRegistry::Register<UpperBarMainMenuController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
