@@ -19,6 +19,7 @@ struct Options {
   int screenWidth = 0;         // pixels of the offscreen or headless frame; 0: the portrait default
   int screenHeight = 0;
   bool validateData = false;
+  bool debug = false;  // developer keys: F9 raises every warrior on the field one tier
   // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;
 };
