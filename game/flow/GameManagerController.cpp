@@ -214,7 +214,7 @@ void GameManagerController::OnDestroy() {
 }
 
 void GameManagerController::OnApplicationPause(bool pauseStatus) {
-  if (!pauseStatus || isGamePaused || !hasBattleStarted || !InGameMenuHolder) return;
+  if (!pauseStatus || !ApplicationPauseOpensPauseScreen() || !InGameMenuHolder) return;
   if (auto* menu = InGameMenuHolder->GetComponent<InGameMenuController>()) menu->PauseButtonClicked();
 }
 

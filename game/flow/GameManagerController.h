@@ -51,8 +51,10 @@ class GameManagerController : public engine::Component, public GameFlow {
   // background and cart, the food counter, then the roll control.
   void Update() override;
   void OnDestroy() override;
-  // Sent to the background during a run that is not paused already: the pause screen opens.
+  // Sent to the background while ApplicationPauseOpensPauseScreen: the pause screen opens.
   void OnApplicationPause(bool pauseStatus) override;
+  // From the first battle of a run until the main menu (the game-over screen included), unless paused.
+  bool ApplicationPauseOpensPauseScreen() const { return !isGamePaused && hasBattleStarted; }
 
   static inline GameManagerController* instance = nullptr;  // cleared when its object goes away
 
