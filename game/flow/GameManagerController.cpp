@@ -58,6 +58,19 @@ constexpr float kEndGameDelaySeconds = 2.0f;
 constexpr float kScreenFadeSeconds = 0.5f;
 constexpr float kSpawnSpreadY = 0.2f;
 
+// Holds the roll control off from a phase's start to its free roll; a routine stopped on the way (the run
+// ended) releases it with its frame.
+class FreeRollGate {
+ public:
+  explicit FreeRollGate(bool& pending) : _pending(pending) { _pending = true; }
+  ~FreeRollGate() { _pending = false; }
+  FreeRollGate(const FreeRollGate&) = delete;
+  FreeRollGate& operator=(const FreeRollGate&) = delete;
+
+ private:
+  bool& _pending;
+};
+
 // A template by resource path, or null with a warning naming what is skipped.
 std::shared_ptr<const engine::Template> LoadTemplateOrWarn(const std::string& path, const char* what) {
   std::shared_ptr<const engine::Template> loaded = engine::Resources::LoadTemplate(path);
@@ -253,16 +266,15 @@ void GameManagerController::PlayGameClicked() {
   FadeHolder(InGameMenuHolder.Get(), 0, 1);
   FadeHolder(MainMenuHolder.Get(), 1, 0);
   _currentFood = std::clamp(generalData["Gameplay"]["StartFood"].AsInt(), 0, DataLimits::kMaxAmount);
-  _freeRollPending = true;
   StopCoroutine(_openGrid);  // a second press starts the wait afresh rather than rolling twice
   _openGrid = StartCoroutine(WaitThenOpenGrid());
 }
 
 engine::Routine GameManagerController::WaitThenOpenGrid() {
+  const FreeRollGate gate(_freeRollPending);
   co_await engine::WaitForSecondsRealtime(kPlayWaitSeconds);
   _addAttackItem = true;
   ShowInventory();
-  _freeRollPending = false;
 }
 
 void GameManagerController::StartBattleClicked() {
@@ -316,11 +328,12 @@ engine::Routine GameManagerController::ShowAfterWaveInventory() {
     Inventory->IsEnabled = true;
     Inventory->SelectItem(nullptr);
   }
-  _freeRollPending = true;
-  co_await engine::WaitForSeconds(kAfterWaveRollSeconds);
-  _chargeRoll = false;
-  OnRollClicked();
-  _freeRollPending = false;
+  {
+    const FreeRollGate gate(_freeRollPending);
+    co_await engine::WaitForSeconds(kAfterWaveRollSeconds);
+    _chargeRoll = false;
+    OnRollClicked();
+  }
   while (Inventory && Inventory->IsEnabled) co_await engine::NextFrame();
 }
 
@@ -416,6 +429,7 @@ void GameManagerController::ReturnToMainMenu() {
   CancelInvoke("EndGame");
   _endGamePending = false;
   _runInProgress = false;
+  _inGameWaveActive = false;  // the next Play starts a new run even when no EndGame came
   ResetWaveText();
   hasBattleStarted = false;
   if (enemySpawnerControllerInst) enemySpawnerControllerInst->ClearAllEnemies();

@@ -54,6 +54,15 @@ TEST_F(RunEndTest, AWinKeepsTheGridButStopsItsDeckSlotsAndCountsOnce) {
   EXPECT_EQ(Played(GameSounds::kDeckSlotSpawn), spawnsBeforeWin);
   EXPECT_FALSE(manager->IsInGameWaveActive());
   EXPECT_TRUE(manager->hasBattleStarted);
+
+  // The next run starts with the kept item and reuses its slot, which runs one cooldown again.
+  manager->ReturnToMainMenu();
+  PlayAndOpenGrid();
+  manager->StartBattleClicked();
+  EXPECT_EQ(item->gameObject()->GetComponent<WarriorDeckSlotController>(), slot);
+  EXPECT_FALSE(slot->IsCleared());
+  StepFrames(4 * 60 + 5);
+  EXPECT_EQ(Played(GameSounds::kDeckSlotSpawn), spawnsBeforeWin + 2);
 }
 
 TEST_F(RunEndTest, TheTowersFallFailsTheMissionAndEndsTheRunTwoSecondsLaterOnce) {
