@@ -33,6 +33,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
 #include "game/data/DataValidator.h"
+#include "game/flow/ChangeWarriorsToUpperTierController.h"
 #include "game/presentation/SaveProblemNotice.h"
 
 using namespace engine;
@@ -192,6 +193,13 @@ bool SaveScreenshot(const Display& display, const std::string& file) {
   return display.offscreen->SavePng(file);
 }
 
+// --debug: the developer keys work, through one tool object the scene gains when it has none.
+void InstallDebugKeys(Scene& scene) {
+  ChangeWarriorsToUpperTierController::keyEnabled = true;
+  if (scene.FindObjectOfType<ChangeWarriorsToUpperTierController>(true) == nullptr)
+    scene.CreateGameObject("DebugKeys")->AddComponent<ChangeWarriorsToUpperTierController>();
+}
+
 // The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless.
 int RunFrames(Scene& scene, const Options& options, Display& display, std::optional<ScriptRunner>& script) {
   using Clock = std::chrono::steady_clock;
@@ -271,6 +279,7 @@ int RunApplication(const Options& options) {
     const std::string scenePath = options.scene.empty() ? std::string(kDefaultScene) : options.scene;
     const bool loaded = SceneFile::Load(scene, scenePath);
     if (loaded) SaveProblemNotice::Install(scene);  // tells the player when progress stops being saved
+    if (loaded && options.debug) InstallDebugKeys(scene);
     if (!loaded) {
       exitCode = 1;
     } else {

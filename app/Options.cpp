@@ -55,6 +55,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       });
   app.add_flag("--validate-data", options.validateData,
                "Check the game data documents, print each problem, exit");
+  app.add_flag("--debug", options.debug, "Developer keys: F9 raises every warrior on the field one tier");
   const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
                                                        {"warning", engine::LogLevel::Warning},
                                                        {"error", engine::LogLevel::Error}};

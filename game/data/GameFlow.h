@@ -50,9 +50,9 @@ class GameFlow {
   virtual void PauseGame() = 0;
   virtual void ResumeGame() = 0;
   virtual void EndGame() = 0;
-  // The player gave the run up: the mission-failed event, sent only while a run is under way (a surrender
-  // after the run has ended sends nothing).
-  virtual void MissionFailed() = 0;
+  // The pause screen's surrender: mission failed and EndGame at once, while the run is in progress; after
+  // the run has ended (won, or the tower fallen) it does nothing, and the screen only closes.
+  virtual void Surrender() = 0;
   virtual void ReturnToMainMenu() = 0;
   virtual void CollectCoins(int64_t coinsAmount) = 0;
 

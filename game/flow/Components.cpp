@@ -7,8 +7,10 @@
 #include "game/battle/ProjectileController.h"
 #include "game/battle/WarriorController.h"
 #include "game/battle/WarriorsTowerController.h"
+#include "game/flow/ChangeWarriorsToUpperTierController.h"
 #include "game/flow/GameManagerController.h"
 #include "game/flow/VantorController.h"
+#include "game/flow/WarriorDeckSlotController.h"
 #include "game/foundation/ItemPool.h"
 #include "game/foundation/LoadAndSaveGameData.h"
 #include "game/inventory/CharacterScreen.h"
@@ -50,6 +52,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BrindlewoodGames::ItemPool>();
   ComponentRegistry::Register<VantorController>();
   ComponentRegistry::Register<GameManagerController>();
+  ComponentRegistry::Register<WarriorDeckSlotController>();
+  ComponentRegistry::Register<ChangeWarriorsToUpperTierController>();
   ComponentRegistry::Register<Inventory>();
   ComponentRegistry::Register<InventoryItem>();
   ComponentRegistry::Register<ContextMenu>();

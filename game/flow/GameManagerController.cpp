@@ -2,9 +2,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/EnemySpawnerController.h"
+#include "game/battle/WarriorController.h"
 #include "game/battle/WarriorsTowerController.h"
+#include "game/flow/VantorController.h"
+#include "game/flow/WarriorDeckSlotController.h"
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
+#include "game/menus/InGameMenuController.h"
 #include "game/presentation/RollingBackground.h"
 
 #include <algorithm>
@@ -17,27 +21,62 @@
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodVisitor.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StaticResets.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/StoredInt64.h"
+#include "engine/data/Template.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/data/DataLimits.h"
 #include "game/data/GameSounds.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/inventory/ItemList.h"
 
 namespace {
 
 constexpr const char* kCoinsKey = "CurrentCoins";
 constexpr const char* kDifficultyKey = "CurrentDifficultyLevel";
 constexpr const char* kTowerLevelKey = "TowerLevel";
+
+constexpr float kPlayWaitSeconds = 1.5f;  // wall clock: the pause flag does not hold it
+constexpr float kAfterWaveRollSeconds = 2.0f;
+constexpr float kEndGameDelaySeconds = 2.0f;
+constexpr float kScreenFadeSeconds = 0.5f;
+constexpr float kSpawnSpreadY = 0.2f;
+
+// Holds the roll control off from a phase's start to its free roll; a routine stopped on the way (the run
+// ended) releases it with its frame.
+class FreeRollGate {
+ public:
+  explicit FreeRollGate(bool& pending) : _pending(pending) { _pending = true; }
+  ~FreeRollGate() { _pending = false; }
+  FreeRollGate(const FreeRollGate&) = delete;
+  FreeRollGate& operator=(const FreeRollGate&) = delete;
+
+ private:
+  bool& _pending;
+};
+
+// A template by resource path, or null with a warning naming what is skipped.
+std::shared_ptr<const engine::Template> LoadTemplateOrWarn(const std::string& path, const char* what) {
+  std::shared_ptr<const engine::Template> loaded = engine::Resources::LoadTemplate(path);
+  if (!loaded) engine::Log::Warning("No template {}; {} skipped.", path, what);
+  return loaded;
+}
 
 // Tests start without a manager, also after one whose object never went through a scene's teardown.
 const engine::StaticResets::Registrar kReset{[] { GameManagerController::instance = nullptr; }};
@@ -95,6 +134,9 @@ const char* TrueFalse(bool value) {
 void GameManagerController::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("isGamePaused", isGamePaused);
   visitor.Field("isDataLoaded", isDataLoaded);
+  visitor.Field("hasBattleStarted", hasBattleStarted);
+  visitor.Field("IsRollingBackground", IsRollingBackground);
+  visitor.Field("_inGameWaveActive", _inGameWaveActive);
   visitor.Field("MainMenuHolder", MainMenuHolder);
   visitor.Field("InGameMenuHolder", InGameMenuHolder);
   visitor.Field("InGameMainHolder", InGameMainHolder);
@@ -118,9 +160,16 @@ void GameManagerController::Fields(engine::FieldVisitor& visitor) {
 void GameManagerController::Awake() {
   instance = this;
   GameData::SetCurrent(&_gameData);
+  GameFlow::SetCurrent(this);
 }
 
 void GameManagerController::Start() {
+  StartUp();
+}
+
+void GameManagerController::StartUp() {
+  if (MainMenuHolder) MainMenuHolder->SetActive(true);
+  if (InGameMenuHolder) InGameMenuHolder->SetActive(false);
   if (const engine::SettingsStore* store = engine::SettingsStore::Current()) {
     _currentCoins = engine::GetInt64(*store, kCoinsKey, _currentCoins);
     _currentDifficultyLevel = store->GetInt(kDifficultyKey, _currentDifficultyLevel);
@@ -129,15 +178,32 @@ void GameManagerController::Start() {
   _gameData.Load();
   _currentGameplayCoins = 0;
   isDataLoaded = true;
+  hasBattleStarted = false;
   if (rollPriceFoodText) rollPriceFoodText->text = std::to_string(RollFoodPrice());
 }
 
 void GameManagerController::Update() {
-  if (engine::Time::frameCount() % 2 == 0 && battleButton) {
-    battleButton->interactable = Inventory && Inventory->HasItems();
-  }
+  const bool evenFrame = engine::Time::frameCount() % 2 == 0;
+  if (evenFrame && battleButton) battleButton->interactable = Inventory && Inventory->HasItems();
+  RefreshRollingBackground(evenFrame);
   UpdateFoodCounter();
-  if (rollButton) rollButton->interactable = _currentFood >= RollFoodPrice();
+  if (rollButton) rollButton->interactable = !_freeRollPending && _currentFood >= RollFoodPrice();
+}
+
+void GameManagerController::RefreshRollingBackground(bool pruneAndMeasure) {
+  if (pruneAndMeasure) {
+    std::erase_if(_allWarriors,
+                  [](const engine::Ref<WarriorController>& warrior) { return !warrior || warrior->isDead; });
+    const bool haveMarker = static_cast<bool>(moveScreenTarget);
+    const float threshold = haveMarker ? moveScreenTarget->position().x : 0.0f;
+    IsRollingBackground =
+        haveMarker && std::any_of(_allWarriors.begin(), _allWarriors.end(), [&](const auto& warrior) {
+          return warrior->transform()->position().x >= threshold;
+        });
+  }
+  if (RollingBackground) RollingBackground->SetEnabled(IsRollingBackground);
+  if (PlayerChestCartAnimator && PlayerChestCartAnimator->GetBool("isMoving") != IsRollingBackground)
+    PlayerChestCartAnimator->SetBool("isMoving", IsRollingBackground);
 }
 
 void GameManagerController::UpdateFoodCounter() {
@@ -157,13 +223,281 @@ void GameManagerController::UpdateFoodCounter() {
 void GameManagerController::OnDestroy() {
   if (instance == this) instance = nullptr;
   if (GameData::Current() == &_gameData) GameData::SetCurrent(nullptr);
+  if (GameFlow::Current() == this) GameFlow::SetCurrent(nullptr);
+}
+
+void GameManagerController::OnApplicationPause(bool pauseStatus) {
+  if (!pauseStatus || !ApplicationPauseOpensPauseScreen() || !InGameMenuHolder) return;
+  if (auto* menu = InGameMenuHolder->GetComponent<InGameMenuController>()) menu->PauseButtonClicked();
+}
+
+engine::Transform* GameManagerController::CoinsTarget() const {
+  if (!coinsInGameBarControllerInst || !coinsInGameBarControllerInst->targetUIElement) return nullptr;
+  return coinsInGameBarControllerInst->targetUIElement.Get();
+}
+
+WaveDisplay* GameManagerController::InGameWaveDisplay() const {
+  return InGameMenuHolder ? InGameMenuHolder->GetComponent<InGameMenuController>() : nullptr;
+}
+
+// --- The run ---
+
+void GameManagerController::FadeHolder(engine::GameObject* holder, float from, float to) {
+  if (holder == nullptr) return;
+  if (to > 0) holder->SetActive(true);
+  auto* group = holder->GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) {
+    if (to <= 0) holder->SetActive(false);
+    return;
+  }
+  engine::Tweens::Kill(group);  // a fade still running would fight this one
+  group->alpha = from;
+  engine::Tween fade = engine::Tweens::Fade(group, to, kScreenFadeSeconds);
+  if (to <= 0) {
+    engine::Ref<engine::GameObject> faded = holder;
+    fade.OnComplete([faded] {
+      if (faded) faded->SetActive(false);
+    });
+  }
+}
+
+void GameManagerController::PlayGameClicked() {
+  if (!_inGameWaveActive) ItemList::LoadData();
+  FadeHolder(InGameMenuHolder.Get(), 0, 1);
+  FadeHolder(MainMenuHolder.Get(), 1, 0);
+  _currentFood = std::clamp(generalData["Gameplay"]["StartFood"].AsInt(), 0, DataLimits::kMaxAmount);
+  StopCoroutine(_openGrid);  // a second press starts the wait afresh rather than rolling twice
+  _openGrid = StartCoroutine(WaitThenOpenGrid());
+}
+
+engine::Routine GameManagerController::WaitThenOpenGrid() {
+  const FreeRollGate gate(_freeRollPending);
+  co_await engine::WaitForSecondsRealtime(kPlayWaitSeconds);
+  _addAttackItem = true;
+  ShowInventory();
+}
+
+void GameManagerController::StartBattleClicked() {
+  // The grid is open only while preparing; a press at any other time would start a second battle.
+  if (!Inventory || !Inventory->IsEnabled) return;
+  if (VantorController::instance) VantorController::instance->SendStartMissionEvent();
+  if (warriorsTowerControllerInst && warriorsTowerControllerInst->towerDestroyAnimator)
+    warriorsTowerControllerInst->towerDestroyAnimator->SetBool("Die", false);
+  if (auto* animator = Inventory->gameObject()->GetComponent<engine::Animator>())
+    animator->SetBool("isShow", false);
+  Inventory->IsEnabled = false;
+  Inventory->SelectItem(nullptr);
+  Inventory->RefreshInventory();
+  StartGame();
+}
+
+void GameManagerController::StartGame() {
+  if (!_inGameWaveActive && !_runInProgress && !_endGamePending) {
+    ResetWaveText();
+    isGamePaused = false;
+    _currentGameplayCoins = 0;
+    if (enemySpawnerControllerInst) enemySpawnerControllerInst->StartSpawning();
+    if (warriorsTowerControllerInst) warriorsTowerControllerInst->ResetTower();
+    hasBattleStarted = true;
+    _runInProgress = true;
+  }
+  if (!Inventory) return;
+  Inventory->ClearOutSideItems();
+  for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
+    if (!object) continue;
+    auto* item = object->GetComponent<InventoryItem>();
+    if (item == nullptr) continue;
+    auto* slot = object->GetComponent<WarriorDeckSlotController>();
+    if (slot == nullptr) slot = object->AddComponent<WarriorDeckSlotController>();
+    slot->ClearCard();  // a slot kept from an earlier run must not go on with its old cooldown
+    slot->spawnCooldownFillBar = item->FillImage;
+    slot->WarriorTier = item->Tier();
+    slot->WarriorType = item->WarriorType();
+    slot->DoSpawn();
+  }
+}
+
+engine::Routine GameManagerController::ShowAfterWaveInventory() {
+  _inGameWaveActive = true;
+  ClearAllWarriors();
+  for (engine::GameObject* enemy : scene().FindGameObjectsWithTag("Enemy")) scene().Destroy(enemy);
+  RemoveDeckSlots();
+  if (Inventory) {
+    if (auto* animator = Inventory->gameObject()->GetComponent<engine::Animator>())
+      animator->SetBool("isShow", true);
+    Inventory->IsEnabled = true;
+    Inventory->SelectItem(nullptr);
+  }
+  {
+    const FreeRollGate gate(_freeRollPending);
+    co_await engine::WaitForSeconds(kAfterWaveRollSeconds);
+    _chargeRoll = false;
+    OnRollClicked();
+  }
+  while (Inventory && Inventory->IsEnabled) co_await engine::NextFrame();
+}
+
+void GameManagerController::ClearAllWarriors() {
+  for (engine::GameObject* warrior : scene().FindGameObjectsWithTag("Warrior")) scene().Destroy(warrior);
+  _allWarriors.clear();
+}
+
+void GameManagerController::StopDeckSlots() {
+  if (!Inventory) return;
+  for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
+    if (!object) continue;
+    if (auto* slot = object->GetComponent<WarriorDeckSlotController>()) slot->ClearCard();
+  }
+}
+
+void GameManagerController::RemoveDeckSlots() {
+  if (!Inventory) return;
+  for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
+    if (!object) continue;
+    if (auto* slot = object->GetComponent<WarriorDeckSlotController>()) {
+      slot->ClearCard();  // no spawn may come from it in what is left of this frame
+      scene().Destroy(slot);
+    }
+    if (auto* item = object->GetComponent<InventoryItem>(); item && item->FillImage)
+      item->FillImage->fillAmount = 0;
+  }
+}
+
+void GameManagerController::StopSpawner() {
+  if (enemySpawnerControllerInst) enemySpawnerControllerInst->StopSpawning();
+}
+
+void GameManagerController::ResetWaveText() {
+  if (!InGameMenuHolder) return;
+  if (auto* menu = InGameMenuHolder->GetComponent<InGameMenuController>()) menu->ResetWaveText();
+}
+
+void GameManagerController::ShowGameOver() {
+  if (gameOverPopUpControllerInst) gameOverPopUpControllerInst->ShowGameOverPopUp();
+}
+
+void GameManagerController::WinGame() {
+  if (!_runInProgress) return;
+  _runInProgress = false;
+  if (VantorController::instance) VantorController::instance->SendMissionCompletedEvent();
+  engine::SoundPlayer::PlayEffect(GameSounds::kWin);
+  ++_currentDifficultyLevel;
+  if (_currentDifficultyLevel > generalData["Gameplay"]["MaxDifficultyLevel"].AsInt())
+    _currentDifficultyLevel = 1;
+  ++_towerLevel;
+  StoreLevels();
+  StopSpawner();
+  if (enemySpawnerControllerInst) enemySpawnerControllerInst->ClearAllEnemies();
+  StopDeckSlots();  // the grid keeps its items for the next run, but they spawn no more in this one
+  ShowGameOver();
+  _inGameWaveActive = false;
+}
+
+void GameManagerController::TowerDestroyed() {
+  if (!_runInProgress) return;
+  _runInProgress = false;
+  ClearAllWarriors();
+  StopSpawner();
+  // A lost run is a failed mission, as a surrender is; the mission number stays.
+  if (VantorController::instance) VantorController::instance->SendMissionFailedEvent();
+  engine::SoundPlayer::PlayEffect(GameSounds::kLoss);
+  _endGamePending = true;
+  Invoke("EndGame", kEndGameDelaySeconds);
+}
+
+void GameManagerController::EndGame() {
+  if (!_runInProgress && !_endGamePending) return;
+  _runInProgress = false;
+  _endGamePending = false;
+  CancelInvoke("EndGame");
+  ClearAllWarriors();
+  RemoveDeckSlots();
+  if (Inventory) Inventory->ClearInventory();
+  ShowGameOver();
+  StopSpawner();
+  _inGameWaveActive = false;
+}
+
+void GameManagerController::Surrender() {
+  if (!_runInProgress) return;
+  if (VantorController::instance) VantorController::instance->SendMissionFailedEvent();
+  engine::SoundPlayer::PlayEffect(GameSounds::kLoss);
+  EndGame();
+}
+
+void GameManagerController::ReturnToMainMenu() {
+  CancelInvoke("EndGame");
+  _endGamePending = false;
+  _runInProgress = false;
+  _inGameWaveActive = false;  // the next Play starts a new run even when no EndGame came
+  ResetWaveText();
+  hasBattleStarted = false;
+  if (enemySpawnerControllerInst) enemySpawnerControllerInst->ClearAllEnemies();
+  ClearAllWarriors();
+  isGamePaused = false;
+  FadeHolder(MainMenuHolder.Get(), 0, 1);
+  FadeHolder(InGameMenuHolder.Get(), 1, 0);
+}
+
+void GameManagerController::ResetGameClicked() {
+  _currentCoins = 0;
+  _currentDifficultyLevel = 1;
+  _towerLevel = 1;
+  if (engine::SettingsStore* store = engine::SettingsStore::Current()) {
+    store->DeleteAll();
+    StoreLevels();
+    store->Save();
+  }
+  StartUp();
+}
+
+void GameManagerController::SpawnWarrior(const std::string& warriorID, int warriorsCount) {
+  if (warriorsCount <= 0) return;
+  const auto original = LoadTemplateOrWarn("Prefabs/Warriors/" + warriorID, "warrior");
+  if (!original) return;
+  const engine::Vec3 origin = spawnPointWarrior ? spawnPointWarrior->position() : engine::Vec3{};
+  for (int i = 0; i < warriorsCount; ++i) {
+    const engine::Vec3 at = origin + engine::Vec3{0, engine::Random::Range(-kSpawnSpreadY, kSpawnSpreadY), 0};
+    engine::GameObject* warrior = engine::Instantiate(*original, at, engine::Vec3{});
+    if (warrior == nullptr) continue;
+    if (auto* controller = warrior->GetComponent<WarriorController>()) _allWarriors.emplace_back(controller);
+  }
 }
 
 // --- Currencies ---
 
+void GameManagerController::CollectFood(int foodAmount, engine::Vec3 effectPosition) {
+  _currentFood = static_cast<int>(std::clamp<int64_t>(int64_t{_currentFood} + foodAmount, INT_MIN, INT_MAX));
+  const engine::Vec3& at = effectPosition;
+  if (at.x * at.x + at.y * at.y + at.z * at.z < 1e-10f) return;  // a sale: no drop to show
+  engine::SoundPlayer::PlayEffect(GameSounds::kFoodPickup);
+  if (const auto drop = LoadTemplateOrWarn("Prefabs/Effects/FoodDropped", "food drop"))
+    engine::Instantiate(*drop, effectPosition, engine::Vec3{});
+}
+
+void GameManagerController::CollectGameplayCoins(int64_t coinsAmount, engine::Vec3 effectPosition) {
+  _currentGameplayCoins += coinsAmount;
+  engine::SoundPlayer::PlayEffect(GameSounds::kCoinPickup);
+  if (const auto drop = LoadTemplateOrWarn("Prefabs/Effects/CoinDropped", "coin drop"))
+    engine::Instantiate(*drop, effectPosition, engine::Vec3{});
+}
+
+// A write is committed when it is made, and the balance's halves go in one transaction, so a crash right
+// after cannot lose or tear it.
 void GameManagerController::StoreCoins() const {
   if (engine::SettingsStore* store = engine::SettingsStore::Current())
     engine::SetInt64(*store, kCoinsKey, _currentCoins);
+}
+
+void GameManagerController::StoreLevels() const {
+  engine::SettingsStore* store = engine::SettingsStore::Current();
+  if (store == nullptr) return;
+  auto batch = store->Batch();
+  store->SetInt(kDifficultyKey, _currentDifficultyLevel);
+  store->SetInt(kTowerLevelKey, _towerLevel);
+  engine::SetInt64(*store, kCoinsKey, _currentCoins);
+  batch.Commit();
+  store->Save();
 }
 
 void GameManagerController::CollectCoins(int64_t coinsAmount) {
@@ -185,6 +519,8 @@ int GameManagerController::RollFoodPrice() const {
 void GameManagerController::OnRollClicked() {
   // The roll control is disabled below the price; a call that comes anyway must not run the food negative.
   if (_chargeRoll && _currentFood < RollFoodPrice()) return;
+  // The phase's free roll is on its way and would wipe what a paid one brought.
+  if (_chargeRoll && _freeRollPending) return;
   engine::Log::Info("OnRollClicked _addAttackItem {0} _chargeRoll {1}", TrueFalse(_addAttackItem),
                     TrueFalse(_chargeRoll));
   bool completed = false;
@@ -259,4 +595,11 @@ WarriorType GameManagerController::GetUnitType(std::string_view id) {
 void GameManagerController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("OnRollClicked", &GameManagerController::OnRollClicked);
   visitor.Method("ShowInventory", &GameManagerController::ShowInventory);
+  visitor.Method("PlayGameClicked", &GameManagerController::PlayGameClicked);
+  visitor.Method("StartBattleClicked", &GameManagerController::StartBattleClicked);
+  visitor.Method("ResetGameClicked", &GameManagerController::ResetGameClicked);
+  visitor.Method("PauseGame", &GameManagerController::PauseGame);
+  visitor.Method("ResumeGame", &GameManagerController::ResumeGame);
+  visitor.Method("EndGame", &GameManagerController::EndGame);
+  visitor.Method("ReturnToMainMenu", &GameManagerController::ReturnToMainMenu);
 }

@@ -1,15 +1,19 @@
 #pragma once
 // The game manager: reached from everywhere through `instance`, owner of the parsed game data documents,
-// the currencies and the roll of random items into the side area.
+// the currencies, the run's states from the main menu to the game-over screen, the living warriors and the
+// roll of random items into the side area. Below game/flow it is reached as the GameFlow in play.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/data/JsonNode.h"
 #include "engine/tween/Sequence.h"
 #include "game/Types.h"
 #include "game/data/GameData.h"
+#include "game/data/GameFlow.h"
 
 namespace engine {
 class Animator;
@@ -27,9 +31,10 @@ class CoinsInGameBarController;
 class EnemySpawnerController;
 class GameOverPopUpController;
 class Inventory;
+class WarriorController;
 class WarriorsTowerController;
 
-class GameManagerController : public engine::Component {
+class GameManagerController : public engine::Component, public GameFlow {
   GameData _gameData;  // declared before the document views below, which refer into it
 
  public:
@@ -37,19 +42,26 @@ class GameManagerController : public engine::Component {
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Methods(engine::MethodVisitor& visitor) override;  // what controls in scenes call
-  // At creation: the last one created becomes `instance`, and its documents the published GameData.
+  // At creation: the last one created becomes `instance`, its documents the published GameData and itself
+  // the GameFlow in play.
   void Awake() override;
-  // First active: read the stored balance and levels, parse the five data documents, report the data
-  // loaded and show the roll price.
+  // First active: StartUp.
   void Start() override;
-  // The battle control on even frames, the food counter, then the roll control.
+  // On even frames the battle control and the warriors' reach of the scroll marker; every frame the
+  // background and cart, the food counter, then the roll control.
   void Update() override;
   void OnDestroy() override;
+  // Sent to the background while ApplicationPauseOpensPauseScreen: the pause screen opens.
+  void OnApplicationPause(bool pauseStatus) override;
+  // From the first battle of a run until the main menu (the game-over screen included), unless paused.
+  bool ApplicationPauseOpensPauseScreen() const { return !isGamePaused && hasBattleStarted; }
 
   static inline GameManagerController* instance = nullptr;  // cleared when its object goes away
 
   bool isGamePaused = false;
   bool isDataLoaded = false;
+  bool hasBattleStarted = false;     // from the first battle start of a run until the main menu
+  bool IsRollingBackground = false;  // a living warrior has reached the scroll marker's x
   // The parsed documents under the names the rest of the game knows them by; views into the GameData this
   // manager owns and publishes (GameData::Current()).
   engine::JsonNode& enemySpawnData = _gameData.enemySpawnData;
@@ -76,19 +88,72 @@ class GameManagerController : public engine::Component {
   engine::Ref<engine::Text> currentFoodText;              // its parent is what the punch scales
   engine::Ref<engine::Text> rollPriceFoodText;
 
+  // Reads the stored balance and levels, parses the five data documents, reports the data loaded and
+  // shows the roll price, with the main menu up. Run again by a reset of progress.
+  void StartUp();
+
+  // --- The run ---
+  // Reloads the catalogue (unless a run is between waves), fades the in-game screen in and the main menu
+  // out, sets the start food and, 1.5 s of wall-clock time later, opens the grid with a free roll that
+  // holds an attacker. The roll control stays off until that roll.
+  void PlayGameClicked() override;
+  // Sends mission started, slides the grid away and StartGame; refused unless the grid is open.
+  void StartBattleClicked() override;
+  // The first battle of a run starts the spawner and resets the tower; every battle turns the grid items
+  // into deck slots, each spawning at once.
+  void StartGame();
+  // The pause between waves that the spawner waits for: clears the field but the boss, opens the grid, a
+  // free roll 2 s later, and ends on the first frame the grid is closed again.
+  engine::Routine ShowAfterWaveInventory() override;
+  // The boss has died: mission completed, levels up and saved, enemies gone, game-over screen. The grid
+  // and its items stay; their deck slots stop.
+  void WinGame() override;
+  // The tower has fallen: warriors gone, spawner stopped, mission failed, EndGame 2 s later.
+  void TowerDestroyed() override;
+  // The run is lost: warriors and deck slots gone, grid emptied, game-over screen, spawner stopped.
+  void EndGame() override;
+  // From the pause screen: mission failed and EndGame at once. After the run has ended it does nothing.
+  void Surrender() override;
+  // Back from the game-over screen; a pending EndGame is dropped.
+  void ReturnToMainMenu() override;
+  // Erases every stored key, sets the progress back to its start and runs StartUp again.
+  void ResetGameClicked() override;
+  void PauseGame() override { isGamePaused = true; }
+  void ResumeGame() override { isGamePaused = false; }
+  // warriorsCount warriors of "Prefabs/Warriors/<warriorID>" at the spawn point, each up to 0.2 above or
+  // below it. A missing template is skipped with a warning.
+  void SpawnWarrior(const std::string& warriorID, int warriorsCount);
+  // Destroys every "Warrior" object and forgets the living warriors.
+  void ClearAllWarriors();
+  // From the start of the first battle until a win, the tower's fall or a surrender.
+  bool IsRunInProgress() const { return _runInProgress; }
+  bool IsInGameWaveActive() const { return _inGameWaveActive; }
+
+  // --- GameFlow ---
+  bool IsPaused() const override { return isGamePaused; }
+  bool IsBackgroundRolling() const override { return IsRollingBackground; }
+  bool IsDataLoaded() const override { return isDataLoaded; }
+  bool HasBattleStarted() const override { return hasBattleStarted; }
+  engine::Transform* CoinsTarget() const override;
+  WaveDisplay* InGameWaveDisplay() const override;
+
   // --- Currencies ---
-  int64_t CurrentCoins() const { return _currentCoins; }
+  int64_t CurrentCoins() const override { return _currentCoins; }
   void SetCurrentCoins(int64_t value) { _currentCoins = value; }
-  int64_t CurrentGameplayCoins() const { return _currentGameplayCoins; }
-  void SetCurrentGameplayCoins(int64_t value) { _currentGameplayCoins = value; }
+  int64_t CurrentGameplayCoins() const override { return _currentGameplayCoins; }
+  void SetCurrentGameplayCoins(int64_t value) override { _currentGameplayCoins = value; }
   int CurrentFood() const { return _currentFood; }
   void SetCurrentFood(int value) { _currentFood = value; }
-  int CurrentDifficultyLevel() const { return _currentDifficultyLevel; }
+  int CurrentDifficultyLevel() const override { return _currentDifficultyLevel; }
   void SetCurrentDifficultyLevel(int value) { _currentDifficultyLevel = value; }
-  int TowerLevel() const { return _towerLevel; }
+  int TowerLevel() const override { return _towerLevel; }
   void SetTowerLevel(int value) { _towerLevel = value; }
-  // Both write the balance to the settings store (when there is one).
-  void CollectCoins(int64_t coinsAmount);
+  // Food for the run; a drop flies from effectPosition unless it is the zero vector (a sale).
+  void CollectFood(int foodAmount, engine::Vec3 effectPosition) override;
+  // Coins for the run, with a coin drop from effectPosition.
+  void CollectGameplayCoins(int64_t coinsAmount, engine::Vec3 effectPosition) override;
+  // Both write the balance to the settings store (when there is one) at once, its two halves together.
+  void CollectCoins(int64_t coinsAmount) override;
   void TakeCoins(int64_t coinsAmount);
 
   // --- The roll ---
@@ -103,6 +168,9 @@ class GameManagerController : public engine::Component {
   void OnRollClicked();
   // The free roll that opens the grid.
   void ShowInventory();
+  // True from Play, and from the end of a wave, until that phase's free roll: a paid roll there would be
+  // wiped by it, so the roll control stays off.
+  bool IsFreeRollPending() const { return _freeRollPending; }
   // Weighted draws from the drop document; a negative or missing weight counts as 0, and with no weight
   // at all each gives its table's last entry (5, Epic, Catapult).
   int GetRandomItemCount() const;
@@ -118,6 +186,17 @@ class GameManagerController : public engine::Component {
 
  private:
   void StoreCoins() const;
+  void StoreLevels() const;
+  engine::Routine WaitThenOpenGrid();
+  void RefreshRollingBackground(bool pruneAndMeasure);
+  // Deck slots of the grid items: stopped, or also removed with their fills emptied.
+  void StopDeckSlots();
+  void RemoveDeckSlots();
+  void StopSpawner();
+  void ResetWaveText();
+  // A canvas-group fade of the holder from `from` to `to` over 0.5 s; deactivated at the end when `to` is 0.
+  void FadeHolder(engine::GameObject* holder, float from, float to);
+  void ShowGameOver();
   // Adds the roll's items; false when one of them could not be added.
   bool AddRolledItems();
   void UpdateFoodCounter();
@@ -131,4 +210,10 @@ class GameManagerController : public engine::Component {
   engine::Sequence _punchSequence;
   bool _chargeRoll = true;
   bool _addAttackItem = false;
+  std::vector<engine::Ref<WarriorController>> _allWarriors;
+  bool _inGameWaveActive = false;  // from the first pause between waves until the run ends
+  bool _runInProgress = false;     // the run-end handlers act once per run
+  bool _endGamePending = false;    // the tower has fallen and EndGame is on its way
+  bool _freeRollPending = false;
+  engine::RoutineHandle _openGrid;
 };

@@ -16,9 +16,7 @@ void PauseMenuPopUpController::ResumeButtonClicked() {
 }
 
 void PauseMenuPopUpController::SurrenderButtonClicked() {
-  if (GameFlow* flow = GameFlow::Current()) {
-    flow->MissionFailed();
-    flow->EndGame();
-  }
+  // The run decides: mission failed and the end at once while the run is on, nothing once it has ended.
+  if (GameFlow* flow = GameFlow::Current()) flow->Surrender();
   gameObject()->SetActive(false);
 }

@@ -73,11 +73,11 @@ TEST_F(RunScreensTest, PauseThenResumeOpensAndClosesThePauseScreen) {
   EXPECT_EQ(flow.calls, (Calls{"PauseGame", "ResumeGame"}));
 }
 
-TEST_F(RunScreensTest, SurrenderReportsTheMissionFailedEndsTheRunAtOnceAndStaysPaused) {
+TEST_F(RunScreensTest, SurrenderHandsTheRunToTheGameManagerAndTheScreenCloses) {
   StepFrames(1);
   inGame->PauseButtonClicked();
   pause->SurrenderButtonClicked();
-  EXPECT_EQ(flow.calls, (Calls{"PauseGame", "MissionFailed", "EndGame"}));
+  EXPECT_EQ(flow.calls, (Calls{"PauseGame", "Surrender"}));
   EXPECT_FALSE(pause->gameObject()->activeSelf());
   EXPECT_TRUE(flow.paused) << "cleared only by the return to the main menu";
 }

@@ -74,7 +74,7 @@ class FakeGameFlow : public GameFlow {
     calls.emplace_back("ResumeGame");
   }
   void EndGame() override { calls.emplace_back("EndGame"); }
-  void MissionFailed() override { calls.emplace_back("MissionFailed"); }
+  void Surrender() override { calls.emplace_back("Surrender"); }
   void ReturnToMainMenu() override { calls.emplace_back("ReturnToMainMenu"); }
   void CollectCoins(int64_t coinsAmount) override {
     coins += coinsAmount;
