@@ -5,7 +5,6 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -50,8 +49,9 @@ void ProjectileController::Fields(engine::FieldVisitor& visitor) {
 }
 
 float ProjectileController::SetTarget(engine::Transform* target, float moveSpeed, float _damage) {
+  // A target that died during the shooter's wind-up is ordinary play; the shot would otherwise sit at the
+  // spawn point until its shooter dies.
   if (target == nullptr) {
-    engine::Log::Warning("ProjectileController: a shot was given no target");
     Remove();
     return 0;
   }
@@ -116,11 +116,6 @@ float ProjectileController::ArcAngle(Vec3 startPos, Vec3 aim) {
 // --- Flights ---
 
 engine::Routine ProjectileController::MoveToTarget(engine::Ref<engine::Transform> target, float moveSpeed) {
-  // A shot whose target died before it left would otherwise sit at the spawn point until its shooter dies.
-  if (!target) {
-    Remove();
-    co_return;
-  }
   const Vec3 enemySize = AimSizeOf(*target->gameObject());
   while (target) {
     const Vec3 aim = AimPoint(target->position(), enemySize);
@@ -141,10 +136,6 @@ engine::Routine ProjectileController::MoveToTarget(engine::Ref<engine::Transform
 }
 
 engine::Routine ProjectileController::MoveInParabola(engine::Ref<engine::Transform> target, float moveSpeed) {
-  if (!target) {
-    Remove();
-    co_return;
-  }
   const Vec3 enemySize = AimSizeOf(*target->gameObject());
   const Vec3 startPos = transform()->position();
   const float dist = Vec3::Distance(startPos, target->position());

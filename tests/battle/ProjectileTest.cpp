@@ -287,7 +287,6 @@ TEST_F(ProjectileTest, AShotGivenNoTargetIsRemoved) {
     shot->SetTarget(nullptr, 5, 1);
     EXPECT_TRUE(shot->gameObject()->IsDestroyQueued());
   }
-  EXPECT_TRUE(log.Contains("no target", engine::LogLevel::Warning));
 }
 
 TEST_F(ProjectileTest, ATargetWithoutUnitOrTowerReceivesNothing) {
