@@ -245,8 +245,9 @@ TEST_F(ProjectileTest, AShotWithoutSpeedStaysAtItsStart) {
     WarriorsTowerController* tower = MakeTower({4, 0, 0});
     ProjectileController* shot = MakeShot({0, 1, 0}, parabolic);
     EXPECT_EQ(shot->SetTarget(tower->transform(), 0, 7), kInfinity);
+    const Ref<GameObject> shotObject = shot->gameObject();
     StepFrames(120);
-    ASSERT_TRUE(Ref<GameObject>(shot->gameObject())) << parabolic;
+    ASSERT_TRUE(shotObject) << parabolic;
     EXPECT_EQ(shot->transform()->position(), (Vec3{0, 1, 0})) << parabolic;
     EXPECT_EQ(Hits(tower, 7), 0) << parabolic;
   }

@@ -108,10 +108,11 @@ TEST_F(TowerTest, FallsOnceHowEverManyHitsAreStillUnderWay) {
   GameObject* shotObject = Create("Shot");
   shotObject->transform()->SetPosition({6, 0, 0});
   shotObject->AddComponent<ProjectileController>()->SetTarget(tower->transform(), 3, 50);
+  const engine::Ref<GameObject> shot = shotObject;
 
   tower->Damage(600);
   tower->Damage(600);
-  ASSERT_TRUE(StepUntil([&] { return !engine::Ref<GameObject>(shotObject); }, 300));
+  ASSERT_TRUE(StepUntil([&] { return !shot; }, 300));
   EXPECT_EQ(FallsReported(), 1);
   EXPECT_EQ(tower->currentHealth, 0);
 
