@@ -25,4 +25,8 @@ class DamageFadeToWhite : public engine::Component {
   bool isFading = false;
   float startTime = 0;
   std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;  // entries may be empty
+
+ private:
+  float FadeProgress(float elapsed) const;  // 0 at the hit, 1 once fadeDuration has passed
+  void SetOpacity(float alpha);             // on every present sprite, colour kept
 };

@@ -18,7 +18,10 @@ class WarriorsTowerController : public engine::Component {
 
   // Standing again at full health for the run's tower level.
   void ResetTower();
+  // Shield first, then health (never below 0); the fall at 0. A fallen tower takes no more hits.
   void Damage(float damage);
+  // Base health plus "HealthUpgradeValue" per level above 1, from "Gameplay"/"PlayerTowerStats".
+  static float HealthAtLevel(int level);
 
   engine::Ref<engine::GameObject> HPBar_Holder;
   engine::Ref<engine::GameObject> HPBarFiller;
@@ -30,4 +33,8 @@ class WarriorsTowerController : public engine::Component {
   float maxShield = 0;
   float currentShield = 0;
   bool isDead = false;
+
+ private:
+  void Fall();
+  void RefreshHealthDisplay();
 };

@@ -2,8 +2,11 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/DropCoinEffectController.h"
+#include "game/battle/EnemyAI.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemySpawnerController.h"
+#include "game/battle/HitEffectParticleController.h"
 #include "game/battle/ProjectileController.h"
 #include "game/battle/WarriorController.h"
 #include "game/battle/WarriorsTowerController.h"
@@ -83,6 +86,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ProjectileController>();
   ComponentRegistry::Register<DamageFadeToWhite>();
   ComponentRegistry::Register<EnemySpawnerController>();
+  // The shots' and effects' pieces.
+  ComponentRegistry::Register<DropCoinEffectController>();
+  ComponentRegistry::Register<HitEffectParticleController>();
+  ComponentRegistry::Register<EnemyAI>();
 
   // The screens around a run.
   ComponentRegistry::Register<InGameMenuController>();
