@@ -5,6 +5,7 @@
 // and coins into the run, the boss pays on every hit and its death wins the run. Tagged "Enemy" or
 // "Enemy_Boss".
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -33,8 +34,18 @@ class EnemyController : public engine::Component {
   void Start() override;
   void Update() override;
 
+  // Shield first, then health; a damage effect, a boss's pay per hit, the bar, the flash, and death at 0.
   void Damage(float damage);
+  // Health up to maxHealth; the bar and a heal effect from the scene's pool.
   void Heal(float amount);
+  // Chooses EnemyTarget (and WarriorSize) as the per-frame step does: the nearest live warrior within 5
+  // reaches unless the tower is nearer, else the tower however far. Public for the tests that hold it
+  // against a plain scan.
+  void TargetSearch();
+  // The engagement distance to `target` with its size vector (a warrior's WarriorSize; zero for the tower).
+  float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
+  // Between BossEnter and ActivateBossMovement the boss walks only where the spawner sends it.
+  bool IsHeldForRelease() const { return _heldForRelease; }
   // The spawner's boss hooks: enter and release enable the agent and the body and restore the speed; the
   // boss walks only to its stop point between the two.
   void BossEnter();
@@ -81,4 +92,23 @@ class EnemyController : public engine::Component {
   void CallDamageToEnemy();
   void DoHealWarriors();
   void StopAttacking();
+
+ private:
+  void TakeUpNewUnit();
+  void EnableBossMovement();
+  void SetAgentSpeed(float speed);
+  void SetAgentDestination(engine::Vec3 destination);
+  bool IsWalkingToHeldDestination() const;
+  void PerformTypeAction();
+  void AttackAction();
+  void HealAction();
+  void ShieldAction();
+  void PayForBossHit(float damage);
+  void Die();
+  engine::Vec3 EffectPosition() const;
+
+  std::string _projectilePath;  // built once: shots ask for it every cooldown
+  bool _heldForRelease = false;
+  std::vector<engine::GameObject*> _healCandidates;
+  std::vector<engine::GameObject*> _healed;
 };
