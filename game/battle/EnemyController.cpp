@@ -92,6 +92,16 @@ int64_t PayFor(float perPoint, float damage) {
 
 void EnemyController::Awake() { TakeUpNewUnit(); }
 
+BattlefieldLookup& EnemyController::Lookup() {
+  if (_lookup == nullptr) _lookup = &BattlefieldLookup::Of(scene());
+  return *_lookup;
+}
+
+engine::SpatialIndex& EnemyController::Foes() {
+  if (_foes == nullptr) _foes = &scene().SpatialIndexOf("Warrior");
+  return *_foes;
+}
+
 void EnemyController::TakeUpNewUnit() {
   const std::optional<::WarriorType> type = UnitTypeFromId(warriorID);
   if (!type) {
@@ -113,7 +123,7 @@ void EnemyController::TakeUpNewUnit() {
 
   const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
   ThisEnemySize = {drawn.x, -(isBoss ? kBossHeightShare * drawn.y : drawn.y), 0};
-  BattlefieldLookup::Of(scene()).NoteEnemySize(ThisEnemySize);
+  Lookup().NoteEnemySize(ThisEnemySize);
 
   const GameFlow* flow = GameFlow::Current();
   const int difficulty = flow != nullptr ? flow->CurrentDifficultyLevel() : 1;
@@ -145,7 +155,7 @@ void EnemyController::Start() {
 
 void EnemyController::Update() {
   // Cheap, and it keeps the warriors' search bound true if a template or a tool resized the unit.
-  if (!isBoss) BattlefieldLookup::Of(scene()).NoteEnemySize(ThisEnemySize);
+  if (!isBoss) Lookup().NoteEnemySize(ThisEnemySize);
   const GameFlow* flow = GameFlow::Current();
   if (flow != nullptr && flow->IsPaused()) {
     SetAgentSpeed(0);
@@ -199,8 +209,8 @@ void EnemyController::TargetSearch() {
     return UnitCombat::PlanarLength(
         origin - UnitCombat::WarriorPoint(candidate.transform()->position(), warrior->WarriorSize));
   };
-  const engine::SpatialIndex::Nearest nearest = battlefield.SpatialIndexOf("Warrior").FindNearest(
-      origin, BattlefieldLookup::Of(battlefield).LargestWarriorQuarter(), measure);
+  const engine::SpatialIndex::Nearest nearest = Foes().FindNearest(
+      origin, Lookup().LargestWarriorQuarter(), measure);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
 
@@ -300,7 +310,7 @@ void EnemyController::SpawnProjectile() {
 void EnemyController::DoHealWarriors() {
   // The boss carries its own tag, so no potion enemy ever heals it.
   UnitCombat::CollectHealTargets(scene(), "Enemy", transform()->position(), attackRange,
-                                 BattlefieldLookup::Of(scene()).LargestWarriorQuarter(), _healCandidates,
+                                 Lookup().LargestWarriorQuarter(), _healCandidates,
                                  _healed, [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* enemy = candidate.GetComponent<EnemyController>();
                                    if (enemy == nullptr || enemy->isDead) return false;

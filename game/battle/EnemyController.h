@@ -17,11 +17,13 @@ class Animator;
 class GameObject;
 class LineRenderer;
 class NavMeshAgent;
+class SpatialIndex;
 class Rigidbody2D;
 }  // namespace engine
 namespace BrindlewoodGames {
 class ItemPool;
 }
+class BattlefieldLookup;
 class DamageFadeToWhite;
 
 class EnemyController : public engine::Component {
@@ -107,6 +109,12 @@ class EnemyController : public engine::Component {
   void Die();
   engine::Vec3 EffectPosition() const;
 
+  BattlefieldLookup& Lookup();
+  engine::SpatialIndex& Foes();  // the spatial index of the "Warrior" tag
+
+  // Both live with the scene, which outlives its units; looked up once rather than hashed every frame.
+  BattlefieldLookup* _lookup = nullptr;
+  engine::SpatialIndex* _foes = nullptr;
   std::string _projectilePath;  // built once: shots ask for it every cooldown
   bool _heldForRelease = false;
   std::vector<engine::GameObject*> _healCandidates;

@@ -84,6 +84,16 @@ engine::Vec3 SizeOfEnemy(const engine::GameObject& enemy) {
 
 void WarriorController::Awake() { TakeUpNewUnit(); }
 
+BattlefieldLookup& WarriorController::Lookup() {
+  if (_lookup == nullptr) _lookup = &BattlefieldLookup::Of(scene());
+  return *_lookup;
+}
+
+engine::SpatialIndex& WarriorController::Foes() {
+  if (_foes == nullptr) _foes = &scene().SpatialIndexOf("Enemy");
+  return *_foes;
+}
+
 void WarriorController::TakeUpNewUnit() {
   const std::optional<::WarriorType> type = UnitTypeFromId(warriorID);
   if (!type) {
@@ -105,7 +115,7 @@ void WarriorController::TakeUpNewUnit() {
 
   const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
   WarriorSize = {drawn.x, drawn.y, 0};
-  BattlefieldLookup::Of(scene()).NoteWarriorSize(WarriorSize);
+  Lookup().NoteWarriorSize(WarriorSize);
 
   warriorLevel = 1;
   if (const engine::SettingsStore* store = engine::SettingsStore::Current())
@@ -143,7 +153,7 @@ void WarriorController::Start() {
 
 void WarriorController::Update() {
   // Cheap, and it keeps the enemies' search bound true if a template or a tool resized the unit.
-  BattlefieldLookup::Of(scene()).NoteWarriorSize(WarriorSize);
+  Lookup().NoteWarriorSize(WarriorSize);
   const GameFlow* flow = GameFlow::Current();
   if (flow != nullptr && flow->IsPaused()) {
     SetAgentSpeed(0);
@@ -176,7 +186,7 @@ float WarriorController::EngagementDistance(const engine::GameObject& target, en
 
 void WarriorController::TargetSearch() {
   engine::Scene& battlefield = scene();
-  BattlefieldLookup& lookup = BattlefieldLookup::Of(battlefield);
+  BattlefieldLookup& lookup = Lookup();
   const engine::Vec2 origin = UnitCombat::WarriorPoint(transform()->position(), WarriorSize);
   // The index measures from this warrior's own engagement point, so a measured distance differs from the
   // plain one only by the candidate's quarter body: the largest quarter among enemies bounds it.
@@ -187,7 +197,7 @@ void WarriorController::TargetSearch() {
         origin - UnitCombat::EnemyPoint(candidate.transform()->position(), enemy->ThisEnemySize));
   };
   const engine::SpatialIndex::Nearest nearest =
-      battlefield.SpatialIndexOf("Enemy").FindNearest(origin, lookup.LargestEnemyQuarter(), measure);
+      Foes().FindNearest(origin, lookup.LargestEnemyQuarter(), measure);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
 
@@ -288,7 +298,7 @@ void WarriorController::SpawnProjectile() {
 
 void WarriorController::DoHealWarriors() {
   UnitCombat::CollectHealTargets(scene(), "Warrior", transform()->position(), actRange,
-                                 BattlefieldLookup::Of(scene()).LargestWarriorQuarter(), _healCandidates,
+                                 Lookup().LargestWarriorQuarter(), _healCandidates,
                                  _healed, [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* warrior = candidate.GetComponent<WarriorController>();
                                    if (warrior == nullptr || warrior->isDead) return false;
