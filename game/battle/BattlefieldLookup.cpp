@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Resources.h"
 #include "game/battle/UnitCombat.h"
 
 void BattlefieldLookup::NoteWarriorSize(engine::Vec3 size) {
@@ -27,8 +28,13 @@ engine::GameObject* BattlefieldLookup::MarchMarker(engine::Scene& scene) {
   return marker;
 }
 
-void BattlefieldLookup::WarnMissingOnce(std::string_view what, std::string_view path) {
-  if (_reportedMissing.contains(path)) return;
-  _reportedMissing.emplace(path);
-  engine::Log::Warning("{} not found: {}", what, path);
+std::shared_ptr<const engine::Template> BattlefieldLookup::LoadTemplate(std::string_view what,
+                                                                       const std::string& path) {
+  if (_missingTemplates.contains(path)) return nullptr;
+  std::shared_ptr<const engine::Template> found = engine::Resources::LoadTemplate(path);
+  if (!found) {
+    _missingTemplates.insert(path);
+    engine::Log::Warning("{} template missing, skipped: {}", what, path);
+  }
+  return found;
 }

@@ -3,8 +3,9 @@
 //   - the largest quarter body extent seen on each side, which bounds how far an engagement distance can
 //     stray from the plain distance between pivots (the spatial index's maxOffset);
 //   - the march marker "FakeEnemy", found by name at most once a frame while it is missing;
-//   - which missing templates have already been reported, so a missing effect warns once, not per hit.
+//   - the templates found missing, so a missing effect or shot warns once and costs no file look-up per hit.
 //   BattlefieldLookup& lookup = BattlefieldLookup::Of(scene());
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Template.h"
 
 class BattlefieldLookup : public engine::SceneSystem {
  public:
@@ -30,13 +32,14 @@ class BattlefieldLookup : public engine::SceneSystem {
   // The active object named "FakeEnemy", or null.
   engine::GameObject* MarchMarker(engine::Scene& scene);
 
-  // Logs "<what> not found: <path>" the first time this scene asks about `path`.
-  void WarnMissingOnce(std::string_view what, std::string_view path);
+  // The loader's template at `path`, or null: the first miss logs "<what> template missing, skipped: <path>",
+  // later ones are answered from memory (assets do not appear during a battle).
+  std::shared_ptr<const engine::Template> LoadTemplate(std::string_view what, const std::string& path);
 
  private:
   float _largestWarriorQuarter = 0;
   float _largestEnemyQuarter = 0;
   engine::Ref<engine::GameObject> _marker;
   int _markerMissFrame = -1;  // the frame in which the marker was last looked for and not found
-  std::set<std::string, std::less<>> _reportedMissing;
+  std::set<std::string, std::less<>> _missingTemplates;
 };

@@ -5,7 +5,6 @@
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/Time.h"
-#include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/battle/BattlefieldLookup.h"
@@ -56,12 +55,10 @@ void RefreshHealthBar(const engine::Ref<engine::GameObject>& holder,
   }
 }
 
-void SpawnHitEffect(const char* templatePath, engine::GameObject& unit, engine::Vec3 position) {
-  const std::shared_ptr<const engine::Template> effect = engine::Resources::LoadTemplate(templatePath);
-  if (!effect) {
-    BattlefieldLookup::Of(unit.scene()).WarnMissingOnce("Effect template", templatePath);
-    return;
-  }
+void SpawnHitEffect(const std::string& templatePath, engine::GameObject& unit, engine::Vec3 position) {
+  const std::shared_ptr<const engine::Template> effect =
+      BattlefieldLookup::Of(unit.scene()).LoadTemplate("Effect", templatePath);
+  if (!effect) return;
   engine::GameObject* instance = engine::Instantiate(*effect, unit.transform());
   if (instance == nullptr) return;
   engine::Transform* placed = instance->transform();
@@ -88,11 +85,9 @@ void PlayOwnParticles(engine::GameObject& healer) {
 
 bool SpawnShot(const std::string& templatePath, engine::GameObject& spawnPoint, engine::Transform* target,
                float speed, float damage, WarriorType shooterType) {
-  const std::shared_ptr<const engine::Template> shot = engine::Resources::LoadTemplate(templatePath);
-  if (!shot) {
-    BattlefieldLookup::Of(spawnPoint.scene()).WarnMissingOnce("Projectile template", templatePath);
-    return false;
-  }
+  const std::shared_ptr<const engine::Template> shot =
+      BattlefieldLookup::Of(spawnPoint.scene()).LoadTemplate("Projectile", templatePath);
+  if (!shot) return false;
   engine::GameObject* instance = engine::Instantiate(*shot, spawnPoint.transform());
   if (instance == nullptr) return false;
   instance->transform()->SetPosition(spawnPoint.transform()->position());

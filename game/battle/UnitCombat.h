@@ -23,8 +23,8 @@ namespace UnitCombat {
 
 inline constexpr float kChaseReachFactor = 5.0f;       // nearest foe beyond this many reaches is ignored
 inline constexpr float kStopAttackingFraction = 0.9f;  // of the cooldown, the attack pose lasts this long
-inline constexpr const char* kDamageEffect = "Prefabs/Effects/DamageEffect";
-inline constexpr const char* kDieEffect = "Prefabs/Effects/DieEffect";
+inline const std::string kDamageEffect = "Prefabs/Effects/DamageEffect";
+inline const std::string kDieEffect = "Prefabs/Effects/DieEffect";
 
 inline engine::Vec2 WarriorPoint(engine::Vec3 position, engine::Vec3 size) {
   return {position.x + size.x / 4, position.y + size.y / 4};
@@ -48,7 +48,7 @@ void RefreshHealthBar(const engine::Ref<engine::GameObject>& holder,
 
 // Creates the effect template under the unit, detaches it at `position` and drops any mirroring of the
 // unit from its scale. A missing template is skipped with one warning.
-void SpawnHitEffect(const char* templatePath, engine::GameObject& unit, engine::Vec3 position);
+void SpawnHitEffect(const std::string& templatePath, engine::GameObject& unit, engine::Vec3 position);
 // A free heal effect from the pool, moved to `position` and played; nothing without a pool.
 void PlayHealEffect(BrindlewoodGames::ItemPool* pool, engine::Vec3 position);
 // Activates and plays every particle effect below the healer, inactive ones included.

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/battle/ProjectileController.h"
 #include "game/data/GameSounds.h"
+#include "game/foundation/ItemPool.h"
 #include "tests/battle/WarriorsAndEnemiesFixture.h"
 
 using engine::GameObject;
@@ -230,19 +232,13 @@ TEST_F(WarriorTest, AHitScheduledBeforeThePauseStillLands) {
 
 TEST_F(WarriorTest, AShooterCreatesItsShotUnderTheSpawnPointAndGoesOnWithoutATemplate) {
   const std::string muzzle = R"([{"name": "Muzzle", "transform": {"position": [0.5, 1, 0]}}])";
-  WarriorController* bow =
-      MakeWarrior("warrior_bow_common", {2, 0, 0}, R"(, "projectileSpawnPoint": "Muzzle")", muzzle);
+  const std::string withMuzzle = R"(, "projectileSpawnPoint": "Muzzle")";
+  WriteAsset("Prefabs/Projectiles/warrior_bow_common_projectile",
+             R"({"name": "Arrow", "components": [{"type": "ProjectileController"}]})");
+  WarriorController* bow = MakeWarrior("warrior_bow_common", {2, 0, 0}, withMuzzle, muzzle);
   EnemyController* enemy = MakeEnemy("enemy_sword_goblin", {5, 0, 0});
   enemy->SetEnabled(false);
   ASSERT_TRUE(StepUntil([&] { return bow->lastActTime > 0; }, 120));
-  StepFrames(12);
-  EXPECT_TRUE(log.Contains("Prefabs/Projectiles/warrior_bow_common_projectile", engine::LogLevel::Warning));
-  EXPECT_EQ(bow->projectileSpawnPoint->transform()->childCount(), 0);
-
-  WriteAsset("Prefabs/Projectiles/warrior_bow_common_projectile",
-             R"({"name": "Arrow", "components": [{"type": "ProjectileController"}]})");
-  const float firstAct = bow->lastActTime;
-  ASSERT_TRUE(StepUntil([&] { return bow->lastActTime > firstAct; }, 120)) << "it goes on acting";
   StepFrames(12);
   engine::Transform* spawn = bow->projectileSpawnPoint->transform();
   ASSERT_EQ(spawn->childCount(), 1);
@@ -251,6 +247,17 @@ TEST_F(WarriorTest, AShooterCreatesItsShotUnderTheSpawnPointAndGoesOnWithoutATem
   EXPECT_EQ(arrow->transform()->position(), (Vec3{2.5f, 1, 0}));
   EXPECT_EQ(Played(GameSounds::kBowShot), 1);
   EXPECT_FLOAT_EQ(enemy->currentHealth, 40) << "the shot, not the shooter, deals the damage";
+
+  ClearBattlefield();
+  WarriorController* catapult = MakeWarrior("warrior_catapult_common", {2, 0, 0}, withMuzzle, muzzle);
+  MakeEnemy("enemy_sword_goblin", {5, 0, 0})->SetEnabled(false);
+  ASSERT_TRUE(StepUntil([&] { return catapult->lastActTime > 0; }, 120));
+  const float firstAct = catapult->lastActTime;
+  ASSERT_TRUE(StepUntil([&] { return catapult->lastActTime > firstAct; }, 120)) << "it goes on acting";
+  StepFrames(12);
+  EXPECT_EQ(catapult->projectileSpawnPoint->transform()->childCount(), 0);
+  EXPECT_TRUE(log.Contains("Prefabs/Projectiles/warrior_catapult_common_projectile", engine::LogLevel::Warning));
+  EXPECT_EQ(Played(GameSounds::kCatapultShot), 0);
 }
 
 TEST_F(WarriorTest, AHitBeyondTheHealthLeavesZeroAndTwoLethalHitsMakeOneDeath) {
@@ -321,6 +328,42 @@ TEST_F(WarriorTest, AHealerActsOnlyWithATargetInReach) {
   Create("FakeEnemy")->transform()->SetPosition({1, 0, 0});
   ASSERT_TRUE(StepUntil([&] { return healer->currentHealth > 10; }, 120));
   EXPECT_FLOAT_EQ(healer->currentHealth, 25);
+}
+
+TEST_F(WarriorTest, MissingEffectTemplatesAndAMissingPoolSkipTheEffectWithOneWarning) {
+  std::filesystem::remove_all(assets.Path() / "Prefabs/Effects");
+  WarriorController* warrior = MakeWarrior("warrior_sword_common", {});
+  warrior->Damage(10);
+  warrior->Damage(10);
+  warrior->Heal(5);  // no pool in the scene: healed, without an effect
+  EXPECT_FLOAT_EQ(warrior->currentHealth, 85);
+  EXPECT_EQ(CountNamed("DamageEffect"), 0);
+  int lines = 0, warnings = 0;
+  for (const engine::LogLine& line : log.Lines()) {
+    if (line.text.find("Prefabs/Effects/DamageEffect") == std::string::npos) continue;
+    ++lines;
+    warnings += line.level == engine::LogLevel::Warning ? 1 : 0;
+  }
+  EXPECT_EQ(warnings, 1) << "reported once, not on every hit";
+  EXPECT_EQ(lines, 2) << "the loader's own report, once: a known miss is not looked up again";
+  warrior->Damage(1000);
+  EXPECT_TRUE(warrior->isDead);
+  EXPECT_TRUE(log.Contains("Prefabs/Effects/DieEffect", engine::LogLevel::Warning));
+}
+
+TEST_F(WarriorTest, AHealPlaysAFreeEffectFromTheScenesPoolAtTheUnit) {
+  WriteAsset("Prefabs/HealEffect", R"({"name": "HealEffect", "components": [{"type": "ParticleSystem"}]})");
+  GameObject* poolObject = Create("HealPool");
+  auto* pool = poolObject->AddComponent<BrindlewoodGames::ItemPool>();
+  pool->Prefab = "Prefabs/HealEffect";
+  WarriorController* warrior = MakeWarrior("warrior_sword_common", {3, 2, 0});
+  ASSERT_EQ(warrior->_healItemPool.Get(), pool);
+  warrior->Heal(1);
+  ASSERT_EQ(pool->SpawnedInstances().size(), 1u);
+  GameObject* effect = pool->SpawnedInstances().front().Get();
+  EXPECT_EQ(effect->transform()->parent(), poolObject->transform());
+  EXPECT_EQ(effect->transform()->position(), (Vec3{3, 2, 0}));
+  EXPECT_TRUE(effect->activeSelf());
 }
 
 }  // namespace

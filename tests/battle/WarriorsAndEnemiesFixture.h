@@ -33,6 +33,8 @@ inline constexpr const char* kWarriorsDocument = R"({
   "warrior_bow_common": {"Stats": {"maxHealth": 60, "attackDamage": 7, "attackRange": 4, "attackCooldown": 1,
                                    "moveSpeed": 2}, "UpgradeHealthStep": 5, "UpgradeDamageStep": 2,
                          "ProjectileSpeed": 6.5},
+  "warrior_catapult_common": {"Stats": {"maxHealth": 80, "attackDamage": 12, "attackRange": 4,
+                                        "attackCooldown": 1, "moveSpeed": 1}, "ProjectileSpeed": 5},
   "warrior_potion_common": {"Stats": {"maxHealth": 50, "healPower": 15, "attackDamage": 99, "attackRange": 2,
                                       "attackCooldown": 1, "moveSpeed": 2}, "UpgradeDamageStep": 5},
   "warrior_shield_common": {"Stats": {"maxHealth": 200, "shieldPower": 8, "attackRange": 1,
