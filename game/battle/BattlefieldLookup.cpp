@@ -29,7 +29,7 @@ engine::GameObject* BattlefieldLookup::MarchMarker(engine::Scene& scene) {
 }
 
 std::shared_ptr<const engine::Template> BattlefieldLookup::LoadTemplate(std::string_view what,
-                                                                       const std::string& path) {
+                                                                        const std::string& path) {
   if (_missingTemplates.contains(path)) return nullptr;
   std::shared_ptr<const engine::Template> found = engine::Resources::LoadTemplate(path);
   if (!found) {

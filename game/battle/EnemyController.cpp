@@ -69,7 +69,6 @@ void EnemyController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("StopAttacking", &EnemyController::StopAttacking);
 }
 
-
 namespace {
 
 constexpr float kNoDistance = std::numeric_limits<float>::infinity();
@@ -90,7 +89,9 @@ int64_t PayFor(float perPoint, float damage) {
 
 }  // namespace
 
-void EnemyController::Awake() { TakeUpNewUnit(); }
+void EnemyController::Awake() {
+  TakeUpNewUnit();
+}
 
 BattlefieldLookup& EnemyController::Lookup() {
   if (_lookup == nullptr) _lookup = &BattlefieldLookup::Of(scene());
@@ -209,8 +210,8 @@ void EnemyController::TargetSearch() {
     return UnitCombat::PlanarLength(
         origin - UnitCombat::WarriorPoint(candidate.transform()->position(), warrior->WarriorSize));
   };
-  const engine::SpatialIndex::Nearest nearest = Foes().FindNearest(
-      origin, Lookup().LargestWarriorQuarter(), measure);
+  const engine::SpatialIndex::Nearest nearest =
+      Foes().FindNearest(origin, Lookup().LargestWarriorQuarter(), measure);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
 
@@ -246,9 +247,15 @@ void EnemyController::SetAgentDestination(engine::Vec3 destination) {
 
 void EnemyController::PerformTypeAction() {
   switch (WarriorType) {
-    case ::WarriorType::Shield: ShieldAction(); break;
-    case ::WarriorType::Potion: HealAction(); break;
-    default: AttackAction(); break;
+    case ::WarriorType::Shield:
+      ShieldAction();
+      break;
+    case ::WarriorType::Potion:
+      HealAction();
+      break;
+    default:
+      AttackAction();
+      break;
   }
 }
 
@@ -310,8 +317,8 @@ void EnemyController::SpawnProjectile() {
 void EnemyController::DoHealWarriors() {
   // The boss carries its own tag, so no potion enemy ever heals it.
   UnitCombat::CollectHealTargets(scene(), "Enemy", transform()->position(), attackRange,
-                                 Lookup().LargestWarriorQuarter(), _healCandidates,
-                                 _healed, [](const engine::GameObject& candidate, engine::Vec3& size) {
+                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* enemy = candidate.GetComponent<EnemyController>();
                                    if (enemy == nullptr || enemy->isDead) return false;
                                    size = enemy->WarriorSize;  // of that enemy's own target
@@ -370,8 +377,8 @@ void EnemyController::Die() {
       const engine::Vec3 position = transform()->position();
       const GameData* data = GameData::Current();
       flow->CollectFood(data ? data->enemiesData[warriorID]["FoodPerKill"].AsInt() : 0, position);
-      flow->CollectGameplayCoins(data ? data->EnemyCoinsPerKill(warriorID, flow->CurrentDifficultyLevel()) : 0,
-                                 position);
+      flow->CollectGameplayCoins(
+          data ? data->EnemyCoinsPerKill(warriorID, flow->CurrentDifficultyLevel()) : 0, position);
     }
   }
   scene().Destroy(gameObject());

@@ -14,9 +14,13 @@
 
 namespace UnitCombat {
 
-float PlanarLength(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float PlanarLength(engine::Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
-float QuarterExtent(engine::Vec3 size) { return PlanarLength({size.x, size.y}) / 4; }
+float QuarterExtent(engine::Vec3 size) {
+  return PlanarLength({size.x, size.y}) / 4;
+}
 
 bool PassCooldownGate(float& lastActTime, float cooldown) {
   const float now = engine::Time::time();

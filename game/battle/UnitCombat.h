@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/Types.h"
@@ -68,7 +68,6 @@ bool SpawnShot(const std::string& templatePath, engine::GameObject& spawnPoint, 
                float speed, float damage, WarriorType shooterType);
 std::string ShotTemplatePath(std::string_view unitId);
 
-
 template <typename SizeOf>
 void CollectHealTargets(engine::Scene& scene, std::string_view tag, engine::Vec3 healerPosition, float reach,
                         float largestQuarter, std::vector<engine::GameObject*>& candidates,
@@ -86,6 +85,5 @@ void CollectHealTargets(engine::Scene& scene, std::string_view tag, engine::Vec3
     if (PlanarLength(healerPoint - otherPoint) <= reach) healed.push_back(candidate);
   }
 }
-
 
 }  // namespace UnitCombat

@@ -69,7 +69,6 @@ void WarriorController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("StopAttacking", &WarriorController::StopAttacking);
 }
 
-
 namespace {
 
 constexpr float kNoDistance = std::numeric_limits<float>::infinity();
@@ -82,7 +81,9 @@ engine::Vec3 SizeOfEnemy(const engine::GameObject& enemy) {
 
 }  // namespace
 
-void WarriorController::Awake() { TakeUpNewUnit(); }
+void WarriorController::Awake() {
+  TakeUpNewUnit();
+}
 
 BattlefieldLookup& WarriorController::Lookup() {
   if (_lookup == nullptr) _lookup = &BattlefieldLookup::Of(scene());
@@ -132,9 +133,15 @@ void WarriorController::TakeUpNewUnit() {
   maxShield = currentShield = 0;
   attackDamage = healPower = shieldPower = 0;
   switch (WarriorType) {
-    case ::WarriorType::Potion: healPower = stat(UnitStat::HealPower); break;
-    case ::WarriorType::Shield: shieldPower = stat(UnitStat::ShieldPower); break;
-    default: attackDamage = stat(UnitStat::AttackDamage); break;
+    case ::WarriorType::Potion:
+      healPower = stat(UnitStat::HealPower);
+      break;
+    case ::WarriorType::Shield:
+      shieldPower = stat(UnitStat::ShieldPower);
+      break;
+    default:
+      attackDamage = stat(UnitStat::AttackDamage);
+      break;
   }
   actRange = stat(UnitStat::AttackRange);
   cooldown = stat(UnitStat::AttackCooldown);
@@ -246,9 +253,15 @@ void WarriorController::SetAgentDestination(engine::Vec3 destination) {
 
 void WarriorController::PerformTypeAction() {
   switch (WarriorType) {
-    case ::WarriorType::Shield: ShieldAction(); break;
-    case ::WarriorType::Potion: HealAction(); break;
-    default: AttackAction(); break;
+    case ::WarriorType::Shield:
+      ShieldAction();
+      break;
+    case ::WarriorType::Potion:
+      HealAction();
+      break;
+    default:
+      AttackAction();
+      break;
   }
 }
 
@@ -298,8 +311,8 @@ void WarriorController::SpawnProjectile() {
 
 void WarriorController::DoHealWarriors() {
   UnitCombat::CollectHealTargets(scene(), "Warrior", transform()->position(), actRange,
-                                 Lookup().LargestWarriorQuarter(), _healCandidates,
-                                 _healed, [](const engine::GameObject& candidate, engine::Vec3& size) {
+                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* warrior = candidate.GetComponent<WarriorController>();
                                    if (warrior == nullptr || warrior->isDead) return false;
                                    size = warrior->WarriorSize;

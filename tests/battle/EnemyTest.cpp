@@ -65,8 +65,10 @@ TEST_F(EnemyTest, ChoosesTheNearestLiveWarriorWithinFiveReachesUnlessTheTowerIsN
   const Case cases[] = {
       {"nearest warrior", {{{3, 0, 0}, false}, {{2, 0, 0}, false}}, Vec3{-20, 0, 0}, "w1"},
       // Points (0, -2) and (2, 0): both exactly 2 away.
-      {"a tie goes to the first found", {{{-0.125f, -2.125f, 0}, false}, {{1.875f, -0.125f, 0}, false}},
-       std::nullopt, "w0"},
+      {"a tie goes to the first found",
+       {{{-0.125f, -2.125f, 0}, false}, {{1.875f, -0.125f, 0}, false}},
+       std::nullopt,
+       "w0"},
       {"a dead warrior is never chosen", {{{1, 0, 0}, true}}, Vec3{-20, 0, 0}, "Tower"},
       {"a nearer tower wins even with warriors in reach", {{{0.8f, 0, 0}, false}}, Vec3{0, 0.5f, 0}, "Tower"},
       // The warrior's point is (2, 0) exactly: a tie with the tower, which the warrior keeps.
@@ -196,7 +198,8 @@ TEST_F(EnemyTest, AttacksALiveTowerButNotAFallenOneThoughItIsStillChosen) {
   towerController->isDead = false;
   ASSERT_TRUE(StepUntil([&] { return enemy->EnemyAttacked.Get() == tower; }, 120));
   ASSERT_TRUE(StepUntil([&] { return !soundOutput.Effects().empty(); }, 30));
-  EXPECT_EQ(soundOutput.Effects(), (std::vector<std::string>{GameSounds::kSwordHit})) << "the hit reached the tower";
+  EXPECT_EQ(soundOutput.Effects(), (std::vector<std::string>{GameSounds::kSwordHit}))
+      << "the hit reached the tower";
 }
 
 TEST_F(EnemyTest, APotionEnemyHealsEnemiesInReachItselfIncludedButNeverTheBoss) {

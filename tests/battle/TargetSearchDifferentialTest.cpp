@@ -17,7 +17,9 @@ using testing_support::WarriorsAndEnemiesFixture;
 
 namespace {
 
-float Planar(float x, float y) { return std::sqrt(x * x + y * y); }
+float Planar(float x, float y) {
+  return std::sqrt(x * x + y * y);
+}
 
 // Warrior point: pivot + size/4; enemy point: pivot - size/4.
 float Between(const WarriorController& warrior, const GameObject& enemy, Vec3 enemySize) {
@@ -63,7 +65,8 @@ GameObject* ScanForEnemy(engine::Scene& scene, const EnemyController& enemy) {
     const auto* warrior = object->GetComponent<WarriorController>();
     if (warrior == nullptr || warrior->isDead) continue;
     const Vec3 w = object->transform()->position();
-    const float distance = Planar(ex - (w.x + warrior->WarriorSize.x / 4), ey - (w.y + warrior->WarriorSize.y / 4));
+    const float distance =
+        Planar(ex - (w.x + warrior->WarriorSize.x / 4), ey - (w.y + warrior->WarriorSize.y / 4));
     if (distance < bestDistance) {
       best = object;
       bestDistance = distance;
@@ -156,16 +159,16 @@ class TargetSearchDifferentialTest : public WarriorsAndEnemiesFixture {
     for (WarriorController* warrior : warriors) {
       GameObject* expected = ScanForWarrior(scene(), *warrior);
       warrior->TargetSearch();
-      ASSERT_EQ(warrior->MoveTarget.Get(), expected) << "trial " << trial << ", warrior at "
-                                                     << warrior->transform()->position().x << ","
-                                                     << warrior->transform()->position().y;
+      ASSERT_EQ(warrior->MoveTarget.Get(), expected)
+          << "trial " << trial << ", warrior at " << warrior->transform()->position().x << ","
+          << warrior->transform()->position().y;
     }
     for (EnemyController* enemy : enemies) {
       GameObject* expected = ScanForEnemy(scene(), *enemy);
       enemy->TargetSearch();
-      ASSERT_EQ(enemy->EnemyTarget.Get(), expected) << "trial " << trial << ", enemy at "
-                                                    << enemy->transform()->position().x << ","
-                                                    << enemy->transform()->position().y;
+      ASSERT_EQ(enemy->EnemyTarget.Get(), expected)
+          << "trial " << trial << ", enemy at " << enemy->transform()->position().x << ","
+          << enemy->transform()->position().y;
     }
   }
 

@@ -136,7 +136,8 @@ TEST_F(WarriorTest, EngagementDistanceIsMeasuredBetweenQuarterBodyOffsets) {
   Size(near, {2, -4, 0});  // its point: (2.5, 4): 3.6 away, though its pivot is 4.24 away
   EnemyController* plain = MakeEnemy("enemy_sword_goblin", {3.8f, 1, 0});  // no body: 3.3 away
   Size(plain, {0, 0, 0});
-  EXPECT_FLOAT_EQ(warrior->EngagementDistance(*near->gameObject(), near->ThisEnemySize), std::sqrt(4.0f + 9.0f));
+  EXPECT_FLOAT_EQ(warrior->EngagementDistance(*near->gameObject(), near->ThisEnemySize),
+                  std::sqrt(4.0f + 9.0f));
   EXPECT_FLOAT_EQ(warrior->EngagementDistance(*plain->gameObject(), plain->ThisEnemySize), 3.3f);
   warrior->TargetSearch();
   EXPECT_EQ(warrior->MoveTarget.Get(), plain->gameObject());
@@ -201,7 +202,8 @@ TEST_F(WarriorTest, AStaticWarriorNeverWalksButStillStrikes) {
 }
 
 TEST_F(WarriorTest, ADirectHitLandsAfterTheWindUpAndTheAttackPoseEndsAtNineTenthsOfTheCooldown) {
-  WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, R"(, "animationBeforeAttackTime": 0.25)");
+  WarriorController* warrior =
+      MakeWarrior("warrior_sword_common", {}, R"(, "animationBeforeAttackTime": 0.25)");
   EnemyController* enemy = MakeEnemy("enemy_sword_goblin", {0.5f, 0, 0});
   enemy->SetEnabled(false);  // a dummy that does not strike back
   auto* animator = warrior->gameObject()->GetComponent<engine::Animator>();
@@ -256,7 +258,8 @@ TEST_F(WarriorTest, AShooterCreatesItsShotUnderTheSpawnPointAndGoesOnWithoutATem
   ASSERT_TRUE(StepUntil([&] { return catapult->lastActTime > firstAct; }, 120)) << "it goes on acting";
   StepFrames(12);
   EXPECT_EQ(catapult->projectileSpawnPoint->transform()->childCount(), 0);
-  EXPECT_TRUE(log.Contains("Prefabs/Projectiles/warrior_catapult_common_projectile", engine::LogLevel::Warning));
+  EXPECT_TRUE(
+      log.Contains("Prefabs/Projectiles/warrior_catapult_common_projectile", engine::LogLevel::Warning));
   EXPECT_EQ(Played(GameSounds::kCatapultShot), 0);
 }
 

@@ -110,8 +110,9 @@ class WarriorsAndEnemiesFixture : public SceneFixture {
     return MakeEnemy("enemy_sword_boss", position, R"(, "isBoss": true)" + extra, "[]", "Enemy_Boss");
   }
   engine::GameObject* MakeTower(engine::Vec3 position) {
-    return Build(R"({"name": "Tower", "tag": "Warrior_Base", "components": [{"type": "WarriorsTowerController"}]})",
-                 position);
+    return Build(
+        R"({"name": "Tower", "tag": "Warrior_Base", "components": [{"type": "WarriorsTowerController"}]})",
+        position);
   }
 
   // Test units draw nothing, so their bodies are given here and told to the searches' bound.
