@@ -124,7 +124,7 @@ void EnemyController::TakeUpNewUnit() {
 
   const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
   ThisEnemySize = {drawn.x, -(isBoss ? kBossHeightShare * drawn.y : drawn.y), 0};
-  Lookup().NoteEnemySize(ThisEnemySize);
+  NoteBodyForSearches();
 
   const GameFlow* flow = GameFlow::Current();
   const int difficulty = flow != nullptr ? flow->CurrentDifficultyLevel() : 1;
@@ -156,7 +156,7 @@ void EnemyController::Start() {
 
 void EnemyController::Update() {
   // Cheap, and it keeps the warriors' search bound true if a template or a tool resized the unit.
-  if (!isBoss) Lookup().NoteEnemySize(ThisEnemySize);
+  NoteBodyForSearches();
   const GameFlow* flow = GameFlow::Current();
   if (flow != nullptr && flow->IsPaused()) {
     SetAgentSpeed(0);
@@ -192,6 +192,11 @@ void EnemyController::Update() {
     if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isWalking", isBossWalking);
   }
   if (isAttacking) PerformTypeAction();
+}
+
+void EnemyController::NoteBodyForSearches() {
+  // The boss is found by its own tag, outside the "Enemy" index: its large body need not widen the bound.
+  if (!gameObject()->CompareTag("Enemy_Boss")) Lookup().NoteEnemySize(ThisEnemySize);
 }
 
 float EnemyController::EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const {

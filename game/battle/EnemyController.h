@@ -97,6 +97,7 @@ class EnemyController : public engine::Component {
 
  private:
   void TakeUpNewUnit();
+  void NoteBodyForSearches();
   void EnableBossMovement();
   void SetAgentSpeed(float speed);
   void SetAgentDestination(engine::Vec3 destination);
