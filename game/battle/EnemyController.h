@@ -5,6 +5,7 @@
 // and coins into the run, the boss pays on every hit and its death wins the run. Tagged "Enemy" or
 // "Enemy_Boss".
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -16,11 +17,13 @@ class Animator;
 class GameObject;
 class LineRenderer;
 class NavMeshAgent;
+class SpatialIndex;
 class Rigidbody2D;
 }  // namespace engine
 namespace BrindlewoodGames {
 class ItemPool;
 }
+class BattlefieldLookup;
 class DamageFadeToWhite;
 
 class EnemyController : public engine::Component {
@@ -33,8 +36,18 @@ class EnemyController : public engine::Component {
   void Start() override;
   void Update() override;
 
+  // Shield first, then health; a damage effect, a boss's pay per hit, the bar, the flash, and death at 0.
   void Damage(float damage);
+  // Health up to maxHealth; the bar and a heal effect from the scene's pool.
   void Heal(float amount);
+  // Chooses EnemyTarget (and WarriorSize) as the per-frame step does: the nearest live warrior within 5
+  // reaches unless the tower is nearer, else the tower however far. Public for the tests that hold it
+  // against a plain scan.
+  void TargetSearch();
+  // The engagement distance to `target` with its size vector (a warrior's WarriorSize; zero for the tower).
+  float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
+  // Between BossEnter and ActivateBossMovement the boss walks only where the spawner sends it.
+  bool IsHeldForRelease() const { return _heldForRelease; }
   // The spawner's boss hooks: enter and release enable the agent and the body and restore the speed; the
   // boss walks only to its stop point between the two.
   void BossEnter();
@@ -81,4 +94,30 @@ class EnemyController : public engine::Component {
   void CallDamageToEnemy();
   void DoHealWarriors();
   void StopAttacking();
+
+ private:
+  void TakeUpNewUnit();
+  void NoteBodyForSearches();
+  void EnableBossMovement();
+  void SetAgentSpeed(float speed);
+  void SetAgentDestination(engine::Vec3 destination);
+  bool IsWalkingToHeldDestination() const;
+  void PerformTypeAction();
+  void AttackAction();
+  void HealAction();
+  void ShieldAction();
+  void PayForBossHit(float damage);
+  void Die();
+  engine::Vec3 EffectPosition() const;
+
+  BattlefieldLookup& Lookup();
+  engine::SpatialIndex& Foes();  // the spatial index of the "Warrior" tag
+
+  // Both live with the scene, which outlives its units; looked up once rather than hashed every frame.
+  BattlefieldLookup* _lookup = nullptr;
+  engine::SpatialIndex* _foes = nullptr;
+  std::string _projectilePath;  // built once: shots ask for it every cooldown
+  bool _heldForRelease = false;
+  std::vector<engine::GameObject*> _healCandidates;
+  std::vector<engine::GameObject*> _healed;
 };

@@ -10,6 +10,21 @@
 #include "game/battle/DamageFadeToWhite.h"
 #include "game/foundation/ItemPool.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/audio/SoundPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/SettingsStore.h"
+#include "game/battle/BattlefieldLookup.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/UnitCombat.h"
+#include "game/data/GameData.h"
+#include "game/data/GameFlow.h"
+#include "game/data/GameSounds.h"
+#include "game/foundation/MathUtilities.h"
+
 void WarriorController::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("warriorID", warriorID);
@@ -54,20 +69,291 @@ void WarriorController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("StopAttacking", &WarriorController::StopAttacking);
 }
 
-void WarriorController::Damage(float /*damage*/) {}
+namespace {
 
-void WarriorController::Heal(float /*amount*/) {}
+constexpr float kNoDistance = std::numeric_limits<float>::infinity();
+const engine::Vec3 kMarkerSize{1, 1, 1};
 
-void WarriorController::SpawnProjectile() {}
+engine::Vec3 SizeOfEnemy(const engine::GameObject& enemy) {
+  const auto* controller = enemy.GetComponent<EnemyController>();
+  return controller != nullptr ? controller->ThisEnemySize : engine::Vec3{};
+}
 
-void WarriorController::CallDamageToEnemy() {}
+}  // namespace
 
-void WarriorController::DoHealWarriors() {}
+void WarriorController::Awake() {
+  TakeUpNewUnit();
+}
 
-void WarriorController::StopAttacking() {}
+BattlefieldLookup& WarriorController::Lookup() {
+  if (_lookup == nullptr) _lookup = &BattlefieldLookup::Of(scene());
+  return *_lookup;
+}
 
-void WarriorController::Awake() {}
+engine::SpatialIndex& WarriorController::Foes() {
+  if (_foes == nullptr) _foes = &scene().SpatialIndexOf("Enemy");
+  return *_foes;
+}
 
-void WarriorController::Start() {}
+void WarriorController::TakeUpNewUnit() {
+  const std::optional<::WarriorType> type = UnitTypeFromId(warriorID);
+  if (!type) {
+    // A half-made unit would stay tagged and block the wave's end; it goes at once instead.
+    engine::Log::Warning("Warrior '{}' names no WarriorType; the unit is removed", warriorID);
+    isDead = true;
+    SetEnabled(false);
+    scene().Destroy(gameObject());
+    return;
+  }
+  warriorAnimator = gameObject()->GetComponentInChildren<engine::Animator>(true);
+  navMeshAgentInst = gameObject()->GetComponent<engine::NavMeshAgent>();
+  rigidBody = gameObject()->GetComponent<engine::Rigidbody2D>();
+  DamageFadeToWhiteInst = gameObject()->GetComponentInChildren<DamageFadeToWhite>(true);
+  if (engine::NavMeshAgent* agent = navMeshAgentInst.Get()) {
+    agent->updateRotation = false;
+    agent->updateUpAxis = false;
+  }
 
-void WarriorController::Update() {}
+  const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
+  WarriorSize = {drawn.x, drawn.y, 0};
+  Lookup().NoteWarriorSize(WarriorSize);
+
+  warriorLevel = 1;
+  if (const engine::SettingsStore* store = engine::SettingsStore::Current())
+    warriorLevel = std::max(1, store->GetInt(warriorID + "_Level", 1));
+
+  WarriorType = *type;
+  _healItemPool = scene().FindObjectOfType<BrindlewoodGames::ItemPool>();
+  _projectilePath = UnitCombat::ShotTemplatePath(warriorID);
+
+  const GameData* data = GameData::Current();
+  auto stat = [&](UnitStat which) { return data ? data->WarriorStat(warriorID, which, warriorLevel) : 0.0f; };
+  maxHealth = stat(UnitStat::MaxHealth);
+  currentHealth = maxHealth;
+  maxShield = currentShield = 0;
+  attackDamage = healPower = shieldPower = 0;
+  switch (WarriorType) {
+    case ::WarriorType::Potion:
+      healPower = stat(UnitStat::HealPower);
+      break;
+    case ::WarriorType::Shield:
+      shieldPower = stat(UnitStat::ShieldPower);
+      break;
+    default:
+      attackDamage = stat(UnitStat::AttackDamage);
+      break;
+  }
+  actRange = stat(UnitStat::AttackRange);
+  cooldown = stat(UnitStat::AttackCooldown);
+  moveSpeed = stat(UnitStat::MoveSpeed);
+  SetAgentSpeed(moveSpeed);
+  UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
+}
+
+void WarriorController::Start() {
+  engine::LineRenderer* line = gameObject()->AddComponent<engine::LineRenderer>();
+  line->SetPositionCount(2);
+  line->startWidth = line->endWidth = 0.01f;
+  line->useWorldSpace = false;
+  lineRenderer = line;
+}
+
+void WarriorController::Update() {
+  // Cheap, and it keeps the enemies' search bound true if a template or a tool resized the unit.
+  Lookup().NoteWarriorSize(WarriorSize);
+  const GameFlow* flow = GameFlow::Current();
+  if (flow != nullptr && flow->IsPaused()) {
+    SetAgentSpeed(0);
+    return;
+  }
+  SetAgentSpeed(moveSpeed);
+  if (isDead) return;
+
+  TargetSearch();
+  SetAgentSpeed(isStatic ? 0 : moveSpeed);
+  if (engine::GameObject* target = MoveTarget.Get()) {
+    if (EngagementDistance(*target, EnemySize) > actRange) {
+      SetAgentDestination(target->transform()->position());
+      isActing = false;
+    } else {
+      SetAgentDestination(transform()->position());
+      isActing = true;
+      PerformTypeAction();
+    }
+  } else {
+    isActing = false;
+  }
+  if (flow != nullptr && flow->IsBackgroundRolling()) SetAgentDestination(transform()->position());
+}
+
+float WarriorController::EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const {
+  const engine::Vec2 own = UnitCombat::WarriorPoint(transform()->position(), WarriorSize);
+  return UnitCombat::PlanarLength(own - UnitCombat::EnemyPoint(target.transform()->position(), targetSize));
+}
+
+void WarriorController::TargetSearch() {
+  engine::Scene& battlefield = scene();
+  BattlefieldLookup& lookup = Lookup();
+  const engine::Vec2 origin = UnitCombat::WarriorPoint(transform()->position(), WarriorSize);
+  // The index measures from this warrior's own engagement point, so a measured distance differs from the
+  // plain one only by the candidate's quarter body: the largest quarter among enemies bounds it.
+  auto measure = [&origin](engine::GameObject& candidate) {
+    const auto* enemy = candidate.GetComponent<EnemyController>();
+    if (enemy == nullptr || enemy->isDead) return kNoDistance;
+    return UnitCombat::PlanarLength(
+        origin - UnitCombat::EnemyPoint(candidate.transform()->position(), enemy->ThisEnemySize));
+  };
+  const engine::SpatialIndex::Nearest nearest =
+      Foes().FindNearest(origin, lookup.LargestEnemyQuarter(), measure);
+  engine::GameObject* best = nearest.object;
+  float bestDistance = nearest.distance;
+
+  engine::GameObject* boss = battlefield.FindWithTag("Enemy_Boss");
+  if (boss != nullptr) {
+    const float distance = EngagementDistance(*boss, SizeOfEnemy(*boss));
+    if (distance < bestDistance) {
+      best = boss;
+      bestDistance = distance;
+    }
+  }
+
+  if (best == nullptr) {
+    if (engine::GameObject* marker = lookup.MarchMarker(battlefield)) {
+      MarchTo(*marker);
+      return;
+    }
+    MoveTarget = boss;
+  } else if (bestDistance <= UnitCombat::kChaseReachFactor * actRange) {
+    MoveTarget = best;
+  } else if (boss != nullptr) {
+    MoveTarget = boss;  // however far
+  } else if (engine::GameObject* marker = lookup.MarchMarker(battlefield)) {
+    MarchTo(*marker);
+    return;
+  } else {
+    MoveTarget = nullptr;
+  }
+  if (engine::GameObject* target = MoveTarget.Get()) EnemySize = SizeOfEnemy(*target);
+}
+
+void WarriorController::MarchTo(engine::GameObject& marker) {
+  MoveTarget = &marker;
+  SetAgentDestination(marker.transform()->position());
+  SetAgentSpeed(moveSpeed);
+  EnemySize = kMarkerSize;
+}
+
+void WarriorController::SetAgentSpeed(float speed) {
+  if (engine::NavMeshAgent* agent = navMeshAgentInst.Get()) agent->speed = speed;
+}
+
+void WarriorController::SetAgentDestination(engine::Vec3 destination) {
+  if (engine::NavMeshAgent* agent = navMeshAgentInst.Get()) agent->SetDestination(destination);
+}
+
+void WarriorController::PerformTypeAction() {
+  switch (WarriorType) {
+    case ::WarriorType::Shield:
+      ShieldAction();
+      break;
+    case ::WarriorType::Potion:
+      HealAction();
+      break;
+    default:
+      AttackAction();
+      break;
+  }
+}
+
+void WarriorController::AttackAction() {
+  if (!UnitCombat::PassCooldownGate(lastActTime, cooldown)) return;
+  if (!MoveTarget || isDead) return;
+  if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isAttacking", isActing);
+  EnemyAttacked = MoveTarget;
+  if (projectileSpawnPoint)
+    Invoke(&WarriorController::SpawnProjectile, animationBeforeAttackTime);
+  else
+    Invoke(&WarriorController::CallDamageToEnemy, animationBeforeAttackTime);
+  Invoke(&WarriorController::StopAttacking, UnitCombat::kStopAttackingFraction * cooldown);
+}
+
+void WarriorController::HealAction() {
+  if (!UnitCombat::PassCooldownGate(lastActTime, cooldown)) return;
+  if (!MoveTarget || isDead) return;
+  if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isAttacking", isActing);
+  Invoke(&WarriorController::DoHealWarriors, animationBeforeAttackTime);
+  Invoke(&WarriorController::StopAttacking, UnitCombat::kStopAttackingFraction * cooldown);
+}
+
+void WarriorController::ShieldAction() {
+  if (!UnitCombat::PassCooldownGate(lastActTime, cooldown)) return;
+  if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isAttacking", isActing);
+  Invoke(&WarriorController::StopAttacking, UnitCombat::kStopAttackingFraction * cooldown);
+}
+
+void WarriorController::CallDamageToEnemy() {
+  engine::GameObject* target = EnemyAttacked.Get();
+  if (target == nullptr) return;
+  if (auto* enemy = target->GetComponent<EnemyController>()) {
+    enemy->Damage(attackDamage);
+    engine::SoundPlayer::PlayEffect(GameSounds::kSwordHit);
+  }
+}
+
+void WarriorController::SpawnProjectile() {
+  engine::GameObject* target = EnemyAttacked.Get();
+  engine::GameObject* spawnPoint = projectileSpawnPoint.Get();
+  if (target == nullptr || spawnPoint == nullptr) return;
+  const GameData* data = GameData::Current();
+  const float speed = data ? data->warriorsData[warriorID]["ProjectileSpeed"].AsFloat() : 0.0f;
+  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType);
+}
+
+void WarriorController::DoHealWarriors() {
+  UnitCombat::CollectHealTargets(scene(), "Warrior", transform()->position(), actRange,
+                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 [](const engine::GameObject& candidate, engine::Vec3& size) {
+                                   const auto* warrior = candidate.GetComponent<WarriorController>();
+                                   if (warrior == nullptr || warrior->isDead) return false;
+                                   size = warrior->WarriorSize;
+                                   return true;
+                                 });
+  for (engine::GameObject* healed : _healed) healed->GetComponent<WarriorController>()->Heal(healPower);
+  if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
+  UnitCombat::PlayOwnParticles(*gameObject());
+}
+
+void WarriorController::StopAttacking() {
+  isActing = false;
+  if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isAttacking", false);
+}
+
+void WarriorController::Heal(float amount) {
+  currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
+  UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
+}
+
+void WarriorController::Damage(float damage) {
+  UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+  UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
+  UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
+  if (currentHealth <= 0)
+    Die();
+  else if (DamageFadeToWhite* flash = DamageFadeToWhiteInst.Get())
+    flash->StartFading();
+}
+
+void WarriorController::Die() {
+  // Two lethal hits in one frame must not make two deaths.
+  if (isDead) return;
+  isDead = true;
+  UnitCombat::SpawnHitEffect(UnitCombat::kDieEffect, *gameObject(), EffectPosition());
+  engine::SoundPlayer::PlayEffect(GameSounds::kUnitDeath);
+  scene().Destroy(gameObject());
+}
+
+engine::Vec3 WarriorController::EffectPosition() const {
+  const engine::Vec3 position = transform()->position();
+  return {position.x, position.y + WarriorSize.y / 4, 0};
+}

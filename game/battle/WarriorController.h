@@ -4,6 +4,7 @@
 // walks to it and acts on its cooldown by its type: a direct hit, a shot, a heal of nearby warriors, or (a
 // shield) the attack pose alone. Tagged "Warrior".
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,11 +16,13 @@ class Animator;
 class GameObject;
 class LineRenderer;
 class NavMeshAgent;
+class SpatialIndex;
 class Rigidbody2D;
 }  // namespace engine
 namespace BrindlewoodGames {
 class ItemPool;
 }
+class BattlefieldLookup;
 class DamageFadeToWhite;
 
 class WarriorController : public engine::Component {
@@ -36,6 +39,13 @@ class WarriorController : public engine::Component {
   void Damage(float damage);
   // Health up to maxHealth; the bar and a heal effect from the scene's pool.
   void Heal(float amount);
+  // Chooses MoveTarget (and EnemySize) as the per-frame step does: the nearest live enemy by engagement
+  // distance within 5 reaches, else the boss however far, else the march marker. Public for the tests that
+  // hold it against a plain scan.
+  void TargetSearch();
+  // The engagement distance from this warrior to `target` with the given size vector (an enemy's
+  // ThisEnemySize).
+  float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
 
   // --- Set on the template ---
   std::string warriorID;
@@ -77,4 +87,26 @@ class WarriorController : public engine::Component {
   void CallDamageToEnemy();
   void DoHealWarriors();
   void StopAttacking();
+
+ private:
+  void TakeUpNewUnit();
+  void SetAgentSpeed(float speed);
+  void SetAgentDestination(engine::Vec3 destination);
+  void MarchTo(engine::GameObject& marker);
+  void PerformTypeAction();
+  void AttackAction();
+  void HealAction();
+  void ShieldAction();
+  void Die();
+  engine::Vec3 EffectPosition() const;
+
+  BattlefieldLookup& Lookup();
+  engine::SpatialIndex& Foes();  // the spatial index of the "Enemy" tag
+
+  // Both live with the scene, which outlives its units; looked up once rather than hashed every frame.
+  BattlefieldLookup* _lookup = nullptr;
+  engine::SpatialIndex* _foes = nullptr;
+  std::string _projectilePath;  // built once: shots ask for it every cooldown
+  std::vector<engine::GameObject*> _healCandidates;
+  std::vector<engine::GameObject*> _healed;
 };
