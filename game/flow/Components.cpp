@@ -20,6 +20,10 @@
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
+#include "game/menus/MainMenuSimpleButtonController.h"
+#include "game/menus/MainMenuSimpleController.h"
+#include "game/menus/UpgradeWarriorsMenuController.h"
+#include "game/menus/WarriorUpgradeCellController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -80,6 +84,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<InGameMenuController>();
   ComponentRegistry::Register<GameOverPopUpController>();
   ComponentRegistry::Register<CoinsInGameBarController>();
+
+  // The main menu.
+  ComponentRegistry::Register<MainMenuSimpleController>();
+  ComponentRegistry::Register<MainMenuSimpleButtonController>();
+  ComponentRegistry::Register<UpgradeWarriorsMenuController>();
+  ComponentRegistry::Register<WarriorUpgradeCellController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
