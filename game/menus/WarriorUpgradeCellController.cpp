@@ -3,8 +3,10 @@
 #include <cctype>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/MethodVisitor.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
@@ -55,6 +57,15 @@ void WarriorUpgradeCellController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("UpgradeWarrior", &WarriorUpgradeCellController::UpgradeWarrior);
 }
 
+void WarriorUpgradeCellController::Awake() {
+  if (!upgradeButtonImage) return;
+  if (auto* button = upgradeButtonImage->gameObject()->GetComponent<engine::Button>()) {
+    button->onClick.AddListener([self = engine::Ref(this)] {
+      if (self) self->UpgradeWarrior();
+    });
+  }
+}
+
 void WarriorUpgradeCellController::Update() {
   ShowSprite(upgradeButtonImage, CanPay() ? upgradeButton_ActiveSprite : upgradeButton_InactiveSprite);
 }
@@ -92,9 +103,8 @@ bool WarriorUpgradeCellController::SetWarriorData(const std::string& id) {
 
 void WarriorUpgradeCellController::UpgradeWarrior() {
   GameFlow* flow = GameFlow::Current();
-  // A cell that shows nobody has nothing to sell, whatever the balance; the top level cannot grow.
-  if (flow == nullptr || _warriorId.empty() || warriorCurrentLevel == INT_MAX) return;
-  if (!CanPay()) return;
+  // The top level cannot grow.
+  if (flow == nullptr || warriorCurrentLevel == INT_MAX || !CanPay()) return;
   if (!flow->BuyWarriorLevel(_warriorId, warriorCurrentLevel + 1, warriorUpgradeCoinsCost)) return;
   ++warriorCurrentLevel;
   SetWarriorData(_warriorId);
@@ -113,5 +123,6 @@ const std::string& WarriorUpgradeCellController::TierBackgroundSprite(WarriorTie
 
 bool WarriorUpgradeCellController::CanPay() const {
   const GameFlow* flow = GameFlow::Current();
-  return flow != nullptr && flow->CurrentCoins() >= warriorUpgradeCoinsCost;
+  // A fresh cell's price is only the 32-bit maximum, which a 64-bit balance can pass.
+  return flow != nullptr && !_warriorId.empty() && flow->CurrentCoins() >= warriorUpgradeCoinsCost;
 }

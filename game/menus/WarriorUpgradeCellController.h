@@ -20,7 +20,10 @@ class WarriorUpgradeCellController : public engine::Component {
   static constexpr const char* kTypeName = "WarriorUpgradeCellController";
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
-  void Methods(engine::MethodVisitor& visitor) override;  // "UpgradeWarrior", for the button
+  void Methods(engine::MethodVisitor& visitor) override;  // "UpgradeWarrior"
+  // The Button on the upgrade button's image buys a level: every cell of the menu is one template, so the
+  // press is wired here rather than by a scene path.
+  void Awake() override;
   // The button's look follows the balance every frame; the press checks the balance again.
   void Update() override;
 
