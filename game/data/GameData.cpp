@@ -96,6 +96,30 @@ int GameData::WarriorStatAsInt(std::string_view warriorId, UnitStat stat) const 
   return warriorsData[warriorId]["Stats"][StatKey(stat)].AsInt();
 }
 
+namespace {
+
+// base + step * (level - 1), clamped to the 32-bit range.
+int LevelledValue(int base, int step, int level) {
+  const int64_t value = SaturatingSum(base, SaturatingProduct(step, int64_t{level} - 1));
+  return static_cast<int>(
+      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int GameData::WarriorStatAsInt(std::string_view warriorId, UnitStat stat, int level) const {
+  const engine::JsonNode record = warriorsData[warriorId];
+  const int base = record["Stats"][StatKey(stat)].AsInt();
+  const char* stepKey = StepKey(stat);
+  if (stepKey == nullptr) return base;
+  return LevelledValue(base, record[stepKey].AsInt(), level);
+}
+
+int GameData::WarriorUpgradeCost(std::string_view warriorId, int level) const {
+  const engine::JsonNode record = warriorsData[warriorId];
+  return LevelledValue(record["UpgradeCostCoinsBase"].AsInt(), record["UpgradeCostCoinsStep"].AsInt(), level);
+}
+
 float GameData::WarriorStat(std::string_view warriorId, UnitStat stat, int level) const {
   const engine::JsonNode record = warriorsData[warriorId];
   const float base = record["Stats"][StatKey(stat)].AsFloat();

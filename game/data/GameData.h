@@ -54,6 +54,12 @@ class GameData {
   // "UpgradeDamageStep" (the three powers) times (level - 1), that product taken in integers. Range,
   // cooldown and speed do not grow with the level.
   float WarriorStat(std::string_view warriorId, UnitStat stat, int level) const;
+  // The same sum taken in integers, as the upgrade menu shows it: the integer "Stats" value plus the integer
+  // step times (level - 1), saturated at the 32-bit range rather than wrapped.
+  int WarriorStatAsInt(std::string_view warriorId, UnitStat stat, int level) const;
+  // The coin price of the level after `level`: "UpgradeCostCoinsBase" + "UpgradeCostCoinsStep" x (level - 1),
+  // saturated at the 32-bit range, so a high level never wraps round to a cheap or negative price.
+  int WarriorUpgradeCost(std::string_view warriorId, int level) const;
   // An enemy's stat at a difficulty level: "Stats" -> "Difficulty_" + level -> the stat's key.
   float EnemyStat(std::string_view enemyId, UnitStat stat, int difficultyLevel) const;
   // Coins for killing an ordinary enemy: C + C * (level^3 - 1) * 10, C its "CoinsPerKill"; saturated at

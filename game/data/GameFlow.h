@@ -4,6 +4,7 @@
 // reach the run only through here, so none of them includes game/flow.
 //   if (GameFlow* flow = GameFlow::Current()) flow->CollectFood(3, position);
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -55,6 +56,10 @@ class GameFlow {
   virtual void Surrender() = 0;
   virtual void ReturnToMainMenu() = 0;
   virtual void CollectCoins(int64_t coinsAmount) = 0;
+  // One warrior level bought in the upgrade menu. When the balance covers `price` (0 or more): subtracts it
+  // and stores `level` as "<warriorId>_Level" together with the new balance in one batch
+  // (WarriorLevelStore::StorePurchase), and returns true. Otherwise changes nothing and returns false.
+  virtual bool BuyWarriorLevel(std::string_view warriorId, int level, int64_t price) = 0;
 
   // --- Where things are on the screens ---
   // Where flying coins end (the in-game coin bar's target element); null when the scene has none.

@@ -26,9 +26,13 @@
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
+#include "game/menus/MainMenuSimpleButtonController.h"
+#include "game/menus/MainMenuSimpleController.h"
 #include "game/menus/PauseMenuPopUpController.h"
+#include "game/menus/UpgradeWarriorsMenuController.h"
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
+#include "game/menus/WarriorUpgradeCellController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -99,6 +103,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<PauseMenuPopUpController>();
   ComponentRegistry::Register<UpperBarInGameController>();
   ComponentRegistry::Register<UpperBarMainMenuController>();
+
+  // The main menu.
+  ComponentRegistry::Register<MainMenuSimpleController>();
+  ComponentRegistry::Register<MainMenuSimpleButtonController>();
+  ComponentRegistry::Register<UpgradeWarriorsMenuController>();
+  ComponentRegistry::Register<WarriorUpgradeCellController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/SettingsStore.h"
 #include "game/data/GameFlow.h"
+#include "game/data/WarriorLevelStore.h"
 
 namespace testing_support {
 
@@ -79,6 +81,16 @@ class FakeGameFlow : public GameFlow {
   void CollectCoins(int64_t coinsAmount) override {
     coins += coinsAmount;
     calls.push_back("CollectCoins " + std::to_string(coinsAmount));
+  }
+  // As the game manager does it, on `coins` and the current settings store.
+  bool BuyWarriorLevel(std::string_view warriorId, int level, int64_t price) override {
+    calls.push_back("BuyWarriorLevel " + std::string(warriorId) + " " + std::to_string(level) + " " +
+                    std::to_string(price));
+    if (price < 0 || coins < price) return false;
+    coins -= price;
+    if (engine::SettingsStore* store = engine::SettingsStore::Current())
+      WarriorLevelStore::StorePurchase(*store, warriorId, level, coins);
+    return true;
   }
   engine::Transform* CoinsTarget() const override { return coinsTarget; }
   WaveDisplay* InGameWaveDisplay() const override { return waveDisplay; }
