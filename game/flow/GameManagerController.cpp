@@ -41,6 +41,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/DataLimits.h"
 #include "game/data/GameSounds.h"
+#include "game/data/WarriorLevelStore.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
@@ -48,7 +49,7 @@
 
 namespace {
 
-constexpr const char* kCoinsKey = "CurrentCoins";
+constexpr const char* kCoinsKey = WarriorLevelStore::kCoinsKey.data();
 constexpr const char* kDifficultyKey = "CurrentDifficultyLevel";
 constexpr const char* kTowerLevelKey = "TowerLevel";
 
@@ -508,6 +509,14 @@ void GameManagerController::CollectCoins(int64_t coinsAmount) {
 void GameManagerController::TakeCoins(int64_t coinsAmount) {
   _currentCoins -= coinsAmount;
   StoreCoins();
+}
+
+bool GameManagerController::BuyWarriorLevel(std::string_view warriorId, int level, int64_t price) {
+  if (price < 0 || _currentCoins < price) return false;
+  _currentCoins -= price;
+  if (engine::SettingsStore* store = engine::SettingsStore::Current())
+    WarriorLevelStore::StorePurchase(*store, warriorId, level, _currentCoins);
+  return true;
 }
 
 // --- The roll ---

@@ -155,6 +155,9 @@ class GameManagerController : public engine::Component, public GameFlow {
   // Both write the balance to the settings store (when there is one) at once, its two halves together.
   void CollectCoins(int64_t coinsAmount) override;
   void TakeCoins(int64_t coinsAmount);
+  // The upgrade menu's purchase: false (and nothing changes) when the price is negative or the balance does
+  // not cover it; otherwise the coins are paid and the new level and the balance are stored together.
+  bool BuyWarriorLevel(std::string_view warriorId, int level, int64_t price) override;
 
   // --- The roll ---
   // The general document's "Gameplay" -> "RollFoodCost", read each time, within 0 to DataLimits::kMaxAmount.
