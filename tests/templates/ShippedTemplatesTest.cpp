@@ -9,6 +9,7 @@
 #include "engine/data/Template.h"
 #include "game/Components.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/templates/PendingEffectComponents.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,6 +21,7 @@ using ShippedTemplatesTest = testing_support::SceneFixture;
 TEST_F(ShippedTemplatesTest, EveryTemplateBuilds) {
   engine::RegisterEngineComponents();
   RegisterGameComponents();
+  testing_support::RegisterPendingEffectComponents();
   const fs::path assets = fs::path(SATCHEL_SOURCE_DIR) / "assets";
   Resources::SetRoot(assets);
   int built = 0;
