@@ -20,7 +20,7 @@ class FaceMoveDirection : public engine::Component {
 
   // Faces right (true) or left; the sign of `facing`'s x scale follows.
   void Face(bool right);
-  bool facingRight() const { return _facingRight; }
+  bool IsFacingRight() const { return _facingRight; }
 
   engine::Ref<engine::Transform> facing;  // what is mirrored; the unit's art sits below it
   bool facesRightAtRest = true;           // which way the art looks unmirrored

@@ -21,7 +21,7 @@ class WalkBob : public engine::Component {
 
   // The hop's height at a phase of the step, 0 to 1: |sin| arches, one per step, never below the ground.
   static float HopAt(float phase, float height);
-  float appliedOffset() const { return _applied; }
+  float AppliedOffset() const { return _applied; }
 
   engine::Ref<engine::Transform> bob;  // what hops; the unit's art sits below it
   float height = 0.08f;                // world units at the top of a hop

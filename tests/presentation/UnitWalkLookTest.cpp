@@ -50,7 +50,7 @@ class UnitWalkLookTest : public testing_support::SceneFixture {
 TEST_F(UnitWalkLookTest, TurnsTheWayItWalksAndKeepsItsFacingAtRest) {
   ASSERT_TRUE(agent->SetDestination({-6, 0, 0}));
   ASSERT_TRUE(StepUntil([&] { return FacingScaleX() < 0; }, 30)) << "walking left mirrors the art";
-  EXPECT_FALSE(facing->facingRight());
+  EXPECT_FALSE(facing->IsFacingRight());
   ASSERT_TRUE(StepUntil([&] { return agent->velocity().Magnitude() < 0.01f; }, 60 * 10));
   StepFrames(10);
   EXPECT_LT(FacingScaleX(), 0) << "standing still keeps the last facing";
@@ -65,7 +65,7 @@ TEST_F(UnitWalkLookTest, ArtThatLooksLeftIsMirroredWhenWalkingRight) {
   facing->Face(false);
   EXPECT_FLOAT_EQ(FacingScaleX(), 1);
   ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
-  ASSERT_TRUE(StepUntil([&] { return facing->facingRight(); }, 30));
+  ASSERT_TRUE(StepUntil([&] { return facing->IsFacingRight(); }, 30));
   EXPECT_FLOAT_EQ(FacingScaleX(), -1);
 }
 
@@ -103,7 +103,7 @@ TEST_F(UnitWalkLookTest, HopAddsToWhatAnAnimatorDoesToTheSameTransform) {
   agent->isStopped = true;
   StepFrames(120);
   EXPECT_NEAR(BobY(), 0, 1e-4f);
-  EXPECT_FLOAT_EQ(bob->appliedOffset(), 0);
+  EXPECT_FLOAT_EQ(bob->AppliedOffset(), 0);
 }
 
 TEST(WalkBobHop, ArchesOncePerStep) {
