@@ -216,4 +216,27 @@ TEST_F(BattleTemplatesTest, EffectsBuildWithTheirTimersAndDrops) {
   EXPECT_NE(heal->GetComponent<ParticleSystem>(), nullptr);
 }
 
+TEST_F(BattleTemplatesTest, LowerUnitsDrawInFrontAndEachBarOverItsOwnBody) {
+  GameObject* upper = Build("Prefabs/Warriors/warrior_sword_common");
+  GameObject* lower = Build("Prefabs/Enemies/enemy_sword_goblin");
+  ASSERT_TRUE(upper && lower);
+  upper->transform()->SetPosition({0, 1.0f, 0});
+  lower->transform()->SetPosition({0.2f, 0.9f, 0});
+  StepFrames(2);
+  const auto orderOf = [](const GameObject* unit, const char* path) {
+    return unit->transform()->Find(path)->gameObject()->GetComponent<SpriteRenderer>()->sortingOrder;
+  };
+  for (const GameObject* unit : {upper, lower}) {
+    EXPECT_LT(orderOf(unit, "Facing/Pose/Bob/Body"), orderOf(unit, "Facing/Pose/Bob/Flash"));
+    EXPECT_LT(orderOf(unit, "Facing/Pose/Bob/Flash"), orderOf(unit, "HPBar/Back"));
+    EXPECT_LT(orderOf(unit, "HPBar/Back"), orderOf(unit, "HPBar/Filler/Fill"));
+  }
+  // A tenth of a unit lower is drawn over, body and bar alike.
+  EXPECT_GT(orderOf(lower, "Facing/Pose/Bob/Body"), orderOf(upper, "HPBar/Filler/Fill"));
+  // The units follow their height as they walk.
+  lower->transform()->SetPosition({0.2f, 1.5f, 0});
+  StepFrames(2);
+  EXPECT_LT(orderOf(lower, "HPBar/Filler/Fill"), orderOf(upper, "Facing/Pose/Bob/Body"));
+}
+
 }  // namespace
