@@ -154,6 +154,20 @@ TEST_F(BattleSandboxSceneTest, TheInGameScreenOpensWithTheSceneItemsInTheGrid) {
   EXPECT_EQ(manager->Inventory->items.size(), 4u);
   for (const auto& item : manager->Inventory->items) EXPECT_TRUE(item) << "every listed item exists";
   EXPECT_TRUE(manager->Inventory->HasItems());
+
+  // The backpack panel waits below the window's bottom edge (canvas y -360) and slides up on "isShow".
+  const auto* panel =
+      dynamic_cast<const RectTransform*>(GameObject::Find("Canvas")->transform()->Find("InGame/Panel"));
+  ASSERT_NE(panel, nullptr);
+  const auto top = [&] { return panel->anchoredPosition().y + panel->sizeDelta().y / 2; };
+  EXPECT_LT(top(), -360);
+  manager->Inventory->gameObject()->GetComponent<Animator>()->SetBool("isShow", true);
+  StepFrames(60);
+  EXPECT_GT(panel->anchoredPosition().y - panel->sizeDelta().y / 2, -361) << "the whole panel is in view";
+  EXPECT_LT(top(), -100) << "and leaves the battlefield's two thirds free";
+  manager->Inventory->gameObject()->GetComponent<Animator>()->SetBool("isShow", false);
+  StepFrames(60);
+  EXPECT_LT(top(), -360);
 }
 
 }  // namespace
