@@ -83,8 +83,16 @@ class BattleTemplatesTest : public testing_support::SceneFixture {
     ASSERT_NE(unit.GetComponent<Rigidbody2D>(), nullptr);
     const auto* animator = unit.GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
+    const auto* facing = unit.GetComponent<FaceMoveDirection>();
+    ASSERT_TRUE(facing && facing->facing && Inside(unit, facing->facing->gameObject()));
     bool attackPose = false;
-    for (const AnimatorState& state : animator->states()) attackPose |= state.name == "isAttacking";
+    for (const AnimatorState& state : animator->states()) {
+      if (state.name != "isAttacking") continue;
+      attackPose = true;
+      // The pose sits below the mirrored part, so a lunge written towards the art's rest direction always
+      // goes at the target.
+      EXPECT_EQ(state.position.x > 0, facing->facesRightAtRest) << "the lunge goes forward";
+    }
     EXPECT_TRUE(attackPose);
     EXPECT_TRUE(animator->visual && Inside(unit, animator->visual->gameObject()));
     const auto* flash = unit.GetComponentInChildren<DamageFadeToWhite>(true);
@@ -95,8 +103,6 @@ class BattleTemplatesTest : public testing_support::SceneFixture {
       EXPECT_EQ(overlay->color.a, 0) << "the overlay is invisible until a hit";
     }
     EXPECT_NE(unit.GetComponent<SortingLayerBaseOnYAxis>(), nullptr);
-    const auto* facing = unit.GetComponent<FaceMoveDirection>();
-    ASSERT_TRUE(facing && facing->facing && Inside(unit, facing->facing->gameObject()));
     const auto* bob = unit.GetComponent<WalkBob>();
     ASSERT_TRUE(bob && bob->bob && Inside(unit, bob->bob->gameObject()));
     // The bar: a holder above the head with a filler below it.
