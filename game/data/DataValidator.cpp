@@ -32,6 +32,8 @@ const std::string kItemsData = "JSON/itemsData";
 
 const std::string kEnemyTemplateFolder = "Prefabs/Enemies/";
 const std::string kWarriorTemplateFolder = "Prefabs/Warriors/";
+const std::string kProjectileTemplateFolder = "Prefabs/Projectiles/";
+const std::string kProjectileTemplateSuffix = "_projectile";
 const std::string kWarriorSpriteFolder = "Sprites/WarriorSprites/";
 constexpr const char* kSpriteList = "Sprites/icons";  // sprite path -> icon; the build draws these
 
@@ -224,6 +226,14 @@ class ValidationRun {
     return true;
   }
 
+  // Bows and catapults shoot, and a shot is built from the unit's own projectile template.
+  void CheckProjectileTemplate(DocumentChecker& doc, const KeyPath& unitPath, const std::string& id,
+                               Kind kind) {
+    const std::optional<WarriorType> type = UnitTypeFromId(id);
+    if (type != WarriorType::Bow && type != WarriorType::Catapult) return;
+    CheckResourcePath(doc, unitPath, kProjectileTemplateFolder + id + kProjectileTemplateSuffix, kind);
+  }
+
   static int MaxDifficultyLevel(const Json& general) {
     const auto gameplay = general.find("Gameplay");
     if (gameplay == general.end() || !gameplay->is_object()) return 0;
@@ -289,11 +299,13 @@ class ValidationRun {
   // An enemy template name: by convention also the enemy's identifier, so it must name an enemy record.
   void CheckEnemyName(DocumentChecker& doc, const Json& parent, const KeyPath& parentPath,
                       std::string_view key) {
-    if (!CheckTemplateName(doc, parent, parentPath, key, kEnemyTemplateFolder, _resources.enemyTemplates) ||
-        !_enemiesLoaded) {
-      return;
-    }
-    const std::string& name = *DocumentChecker::TextMember(parent, key);
+    const bool templateFound =
+        CheckTemplateName(doc, parent, parentPath, key, kEnemyTemplateFolder, _resources.enemyTemplates);
+    const std::string* text = DocumentChecker::TextMember(parent, key);
+    if (!_enemiesLoaded || text == nullptr || text->empty()) return;
+    // A misspelt name misses both its template and its record; saying both points at the typo.
+    if (!templateFound && engine::Resources::RefusalOf(kEnemyTemplateFolder + *text)) return;
+    const std::string& name = *text;
     if (!_enemyIds.contains(name)) {
       doc.Report(parentPath.Member(key),
                  fmt::format("\"{}\" names no enemy record in {}", name, kEnemiesData));
@@ -309,6 +321,7 @@ class ValidationRun {
         doc.Report(enemyPath, "the identifier's second \"_\" piece names no warrior type");
       if (!doc.IsObject(enemy, enemyPath)) continue;
       doc.Fields(enemy, enemyPath, kEnemy);
+      CheckProjectileTemplate(doc, enemyPath, id, _resources.enemyTemplates ? Kind::Template : Kind::None);
       const Json* stats = DocumentChecker::ObjectMember(enemy, "Stats");
       if (!stats) continue;
       const KeyPath statsPath = enemyPath.Member("Stats");
@@ -358,6 +371,7 @@ class ValidationRun {
       // A deck slot spawns the warrior from its template; the upgrade menu shows its sprite.
       CheckResourcePath(doc, warriorPath, kWarriorTemplateFolder + id, Kind::Template);
       CheckResourcePath(doc, warriorPath, kWarriorSpriteFolder + id, Kind::Sprite);
+      CheckProjectileTemplate(doc, warriorPath, id, Kind::Template);
     }
   }
 
@@ -489,7 +503,6 @@ DataValidator DataValidator::ForAssets() {
   resources.spriteExists = [listed = ListedSprites()](const std::string& path) {
     return listed.contains(path) || engine::Resources::LoadBytes(path, {".png", ".svg"}).has_value();
   };
-  resources.enemyTemplates = false;
   return DataValidator(loadDocument, std::move(resources));
 }
 

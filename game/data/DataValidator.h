@@ -1,8 +1,9 @@
 #pragma once
 // The data check: reads the six game data documents and lists every problem that would make the game
 // misbehave: a value of the wrong type or out of range, a key the game never reads, a name that refers to
-// no record, template or sprite, gaps in wave numbering, a warrior without a catalogue record. It only
-// reports; how the game reads a document is not changed by it.
+// no record, template or sprite (warriors, enemies, the boss, the shooters' projectiles), gaps in wave
+// numbering, a warrior without a catalogue record. It only reports; how the game reads a document is not
+// changed by it.
 //   for (const DataProblem& p : DataValidator::ForAssets().Validate()) Log::Warning("{}", p.Describe());
 #include <functional>
 #include <optional>
@@ -39,15 +40,17 @@ class DataValidator {
   struct ResourceChecks {
     ResourceExists templateExists;  // null: templates named by the documents are not looked for
     ResourceExists spriteExists;    // null: sprites are not looked for
-    bool enemyTemplates = true;     // false: spawn groups are held against the enemy records only
+    bool enemyTemplates = true;     // false: enemy names are held against the enemy records only, and
+                                    // enemies' projectile templates are not looked for
   };
 
   // Without resource checks, the templates and sprites named by the documents are not looked for.
   explicit DataValidator(DocumentLoader loadDocument);
   DataValidator(DocumentLoader loadDocument, ResourceChecks resources);
 
-  // Documents, templates and sprites from the assets folder that Resources reads. Enemy templates are not
-  // shipped yet, so the spawn document's names are held against the enemy records alone.
+  // Documents, templates and sprites from the assets folder that Resources reads: every warrior, enemy and
+  // boss template the documents name, and the projectile template of every bow and catapult unit
+  // ("Prefabs/Projectiles/<id>_projectile").
   static DataValidator ForAssets();
 
   // Every problem found, document by document in a fixed order; empty when the data is sound.

@@ -36,6 +36,7 @@
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
+#include "game/presentation/FaceMoveDirection.h"
 #include "game/presentation/MainHUD.h"
 #include "game/presentation/NavMeshSprite.h"
 #include "game/presentation/ObjectHorizontalPositionerIn_2D.h"
@@ -48,6 +49,7 @@
 #include "game/presentation/Tooltip.h"
 #include "game/presentation/TooltipRaycaster.h"
 #include "game/presentation/UIBackground.h"
+#include "game/presentation/WalkBob.h"
 #include "game/sandbox/ClickCounter.h"
 #include "game/sandbox/Draggable.h"
 #include "game/sandbox/UiInput.h"
@@ -82,6 +84,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<DeactivateSelfObject>();
   ComponentRegistry::Register<PaintVertices>();
   ComponentRegistry::Register<NavMesh::Extras::NavMeshSprite>();
+  ComponentRegistry::Register<FaceMoveDirection>();
+  ComponentRegistry::Register<WalkBob>();
 
   // The battle.
   ComponentRegistry::Register<WarriorController>();

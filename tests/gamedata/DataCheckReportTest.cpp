@@ -208,12 +208,16 @@ TEST_F(DataCheckReportTest, EachBrokenDocumentGetsItsExactReport) {
        R"("EnemyType": "enemy_sword_goblin")",
        R"("EnemyType": "enemy_sword_gobln")",
        {R"(JSON/enemySpawnData.json:9:44: Worlds/World_1/Waves/Wave_1/EnemiesToSpawn/Spawn_1/EnemyType: )"
+        R"(no template at "Prefabs/Enemies/enemy_sword_gobln")",
+        R"(JSON/enemySpawnData.json:9:44: Worlds/World_1/Waves/Wave_1/EnemiesToSpawn/Spawn_1/EnemyType: )"
         R"("enemy_sword_gobln" names no enemy record in JSON/enemiesData)"}},
       {"boss type with no enemy record",
        "enemySpawnData",
        R"("BossType": "boss_sword_warlord")",
        R"("BossType": "boss_dragon")",
        {R"(JSON/enemySpawnData.json:4:21: Worlds/World_1/Boss_Wave/BossType: )"
+        R"(no template at "Prefabs/Enemies/boss_dragon")",
+        R"(JSON/enemySpawnData.json:4:21: Worlds/World_1/Boss_Wave/BossType: )"
         R"("boss_dragon" names no enemy record in JSON/enemiesData)"}},
       {"catalogue record with no warrior record",
        "itemsData",
@@ -304,4 +308,47 @@ TEST_F(DataCheckReportTest, ADocumentThatDoesNotParseIsNamedByItsFile) {
   EXPECT_TRUE(reports[0].starts_with("JSON/warriorsData.json: ")) << reports[0];
   EXPECT_NE(reports[0].find("JSON at line 2, column 61: "), std::string::npos) << reports[0];
   EXPECT_EQ(reports[1], "JSON/dropChanceData: the document is missing");
+}
+
+TEST_F(DataCheckReportTest, EveryTemplateTheDocumentsLeadToIsLookedFor) {
+  // The shipped documents, with one template of each kind taken from the copied assets.
+  const fs::path shipped = fs::path(SATCHEL_SOURCE_DIR) / "assets";
+  for (const char* name :
+       {"generalData", "enemySpawnData", "enemiesData", "warriorsData", "dropChanceData", "itemsData"}) {
+    fs::copy(shipped / "JSON" / (std::string(name) + ".json"), _assets / "JSON");
+  }
+  for (const char* removed :
+       {"Prefabs/Warriors/warrior_shield_rare", "Prefabs/Enemies/enemy_sword_wolf",
+        "Prefabs/Enemies/boss_sword_warlord", "Prefabs/Projectiles/warrior_catapult_epic_projectile",
+        "Prefabs/Projectiles/enemy_bow_skeleton_projectile"}) {
+    ASSERT_TRUE(fs::remove(_assets / (std::string(removed) + ".json"))) << removed;
+  }
+  const std::vector<std::string> reports = Reports();
+  const auto reported = [&](const std::string& keyPath, const std::string& resource) {
+    const std::string line = keyPath + ": no template at \"" + resource + "\"";
+    return std::any_of(reports.begin(), reports.end(),
+                       [&](const std::string& report) { return report.ends_with(line); });
+  };
+  EXPECT_TRUE(reported("warrior_shield_rare", "Prefabs/Warriors/warrior_shield_rare"));
+  EXPECT_TRUE(reported("items[13]/prefabPath", "Prefabs/Warriors/warrior_shield_rare"));
+  EXPECT_TRUE(reported("Worlds/World_1/Waves/Wave_2/EnemiesToSpawn/Spawn_2/EnemyType",
+                       "Prefabs/Enemies/enemy_sword_wolf"));
+  EXPECT_TRUE(reported("Worlds/World_1/Boss_Wave/BossType", "Prefabs/Enemies/boss_sword_warlord"));
+  EXPECT_TRUE(reported("warrior_catapult_epic", "Prefabs/Projectiles/warrior_catapult_epic_projectile"));
+  EXPECT_TRUE(reported("enemy_bow_skeleton", "Prefabs/Projectiles/enemy_bow_skeleton_projectile"));
+  // Units that hit or heal have no projectile to look for.
+  for (const std::string& report : reports) {
+    EXPECT_EQ(report.find("sword_common_projectile"), std::string::npos) << report;
+    EXPECT_EQ(report.find("potion_shaman_projectile"), std::string::npos) << report;
+  }
+  const auto wolfGroups = std::count_if(reports.begin(), reports.end(), [](const std::string& report) {
+    return report.find("\"Prefabs/Enemies/enemy_sword_wolf\"") != std::string::npos;
+  });
+  EXPECT_GE(wolfGroups, 1);
+  // Each spawn group of the missing enemy is named; nothing else is reported.
+  EXPECT_EQ(reports.size(), 5u + static_cast<std::size_t>(wolfGroups)) << [&] {
+    std::string all;
+    for (const std::string& report : reports) all += report + "\n";
+    return all;
+  }();
 }
