@@ -41,9 +41,13 @@ class ProjectileTest : public testing_support::SceneFixture {
   WarriorController* MakeWarrior(Vec3 position, Vec3 size) {
     GameObject* object = Create("Warrior");
     object->transform()->SetPosition(position);
+    object->SetActive(false);  // so that the identifier is in place when the unit wakes
     auto* warrior = object->AddComponent<WarriorController>();
+    warrior->warriorID = "warrior_sword_common";
+    object->SetActive(true);
     warrior->SetEnabled(false);
     warrior->WarriorSize = size;
+    warrior->maxHealth = warrior->currentHealth = 1000;
     return warrior;
   }
   ProjectileController* MakeShot(Vec3 position, bool parabolic, float height = 1) {

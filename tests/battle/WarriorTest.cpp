@@ -245,8 +245,12 @@ TEST_F(WarriorTest, AShooterCreatesItsShotUnderTheSpawnPointAndGoesOnWithoutATem
   engine::Transform* spawn = bow->projectileSpawnPoint->transform();
   ASSERT_EQ(spawn->childCount(), 1);
   GameObject* arrow = spawn->GetChild(0)->gameObject();
-  EXPECT_NE(arrow->GetComponent<ProjectileController>(), nullptr);
-  EXPECT_EQ(arrow->transform()->position(), (Vec3{2.5f, 1, 0}));
+  const auto* shot = arrow->GetComponent<ProjectileController>();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->EnemyTarget.Get(), enemy->gameObject()) << "aimed at the target of the action";
+  EXPECT_EQ(shot->targetPosition, (Vec3{5, 0, 0}));
+  EXPECT_FLOAT_EQ(shot->attackDamage, bow->attackDamage);
+  EXPECT_GT(arrow->transform()->position().x, 2.5f) << "on its way from the muzzle";
   EXPECT_EQ(Played(GameSounds::kBowShot), 1);
   EXPECT_FLOAT_EQ(enemy->currentHealth, 40) << "the shot, not the shooter, deals the damage";
 

@@ -18,7 +18,9 @@ class TierUpTest : public testing_support::RunFixture {
     engine::GameObject* object = Create(id);
     object->SetTag("Warrior");
     object->transform()->SetPosition(at);
+    object->SetActive(false);  // the unit reads its identifier when it wakes
     object->AddComponent<WarriorController>()->warriorID = id;
+    object->SetActive(true);
   }
   // "name@x,y" for every warrior on the field, sorted.
   std::vector<std::string> Field() {
