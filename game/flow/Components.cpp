@@ -20,6 +20,7 @@
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
+#include "game/menus/SettingsMenuController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -80,6 +81,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<InGameMenuController>();
   ComponentRegistry::Register<GameOverPopUpController>();
   ComponentRegistry::Register<CoinsInGameBarController>();
+
+  // The settings tab.
+  ComponentRegistry::Register<SettingsMenuController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
