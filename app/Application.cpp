@@ -48,7 +48,8 @@ constexpr const char* kDefaultScene = "Scenes/InventorySandbox";
 class TeeAnalytics : public AnalyticsService {
  public:
   TeeAnalytics(const std::filesystem::path& dataDirectory, const SettingsStore& settings)
-      : _file(dataDirectory, [&settings] { return BrindlewoodGames::GameSettings::IsAnalyticsFileOn(settings); }) {}
+      : _file(dataDirectory,
+              [&settings] { return BrindlewoodGames::GameSettings::IsAnalyticsFileOn(settings); }) {}
   void Initialize() override {
     _file.Initialize();
     _record.Initialize();

@@ -30,7 +30,9 @@ std::string UtcTimeNow() {
 }  // namespace
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path dataDirectory, Switch enabled)
-    : _directory(std::move(dataDirectory)), _file(_directory / "analytics.jsonl"), _enabled(std::move(enabled)) {}
+    : _directory(std::move(dataDirectory)),
+      _file(_directory / "analytics.jsonl"),
+      _enabled(std::move(enabled)) {}
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {
   if (_fd >= 0) ::close(_fd);

@@ -13,7 +13,7 @@ class Time {
  public:
   static float time() { return static_cast<float>(_time); }
   static double timeAsDouble() { return _time; }
-  static float deltaTime() { return _deltaTime; }  // game seconds of this frame's step
+  static float deltaTime() { return _deltaTime; }                  // game seconds of this frame's step
   static float unscaledDeltaTime() { return _unscaledDeltaTime; }  // the step the frame was given
   static double unscaledTime() { return _unscaledTime; }           // sum of the unscaled steps
   static float timeScale() { return _timeScale; }

@@ -29,8 +29,8 @@ void Text::SetFontOverride(std::string fontPath) {
 
 std::shared_ptr<Font> Text::ResolveFont(const std::string& fontPath, int pixelSize) {
   if (!_fontOverride.empty()) {
-    std::shared_ptr<Font> font =
-        _fontResolver ? _fontResolver(_fontOverride, pixelSize) : Resources::LoadFont(_fontOverride, pixelSize);
+    std::shared_ptr<Font> font = _fontResolver ? _fontResolver(_fontOverride, pixelSize)
+                                               : Resources::LoadFont(_fontOverride, pixelSize);
     if (font) return font;
   }
   return LoadFont(fontPath, pixelSize);

@@ -148,6 +148,7 @@ void SettingsMenuController::RefreshTexts() {
   const int speed = static_cast<int>(GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
   SetText(gameSpeedText, std::to_string(speed) + "\u00D7");
   SetText(languageText, std::string(ToString(GlobalVars::languageChoosed)));
-  SetText(screenScaleText, ScreenScaleName(GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent)));
+  SetText(screenScaleText,
+          ScreenScaleName(GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent)));
   SetText(analyticsText, GameSettings::IsAnalyticsFileOn() ? "On" : "Off");
 }

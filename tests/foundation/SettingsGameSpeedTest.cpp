@@ -86,7 +86,8 @@ TEST_F(SettingsGameSpeedTest, GameTimeAdvancesByTheScaledStepAndTheUnscaledStepS
 
 TEST_F(SettingsGameSpeedTest, AScaleThatIsNotAFiniteNonNegativeNumberIsRefused) {
   Time::SetTimeScale(2);
-  for (const float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+  for (const float bad :
+       {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     Time::SetTimeScale(bad);
     EXPECT_EQ(Time::timeScale(), 2);
   }
