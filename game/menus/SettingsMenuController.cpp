@@ -1,6 +1,7 @@
 #include "game/menus/SettingsMenuController.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/MethodVisitor.h"
@@ -34,6 +35,16 @@ const char* ScreenScaleName(int percent) {
   if (percent < GameSettings::kLayoutScreenScalePercent) return "Small";
   if (percent > GameSettings::kLayoutScreenScalePercent) return "Large";
   return "Normal";
+}
+
+// "ChineseSimplified" reads "Chinese Simplified".
+std::string SpacedName(std::string_view name) {
+  std::string spaced;
+  for (const char c : name) {
+    if (!spaced.empty() && c >= 'A' && c <= 'Z') spaced += ' ';
+    spaced += c;
+  }
+  return spaced;
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
@@ -147,7 +158,7 @@ void SettingsMenuController::StepScreenScale(int step) {
 void SettingsMenuController::RefreshTexts() {
   const int speed = static_cast<int>(GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
   SetText(gameSpeedText, std::to_string(speed) + "\u00D7");
-  SetText(languageText, std::string(ToString(GlobalVars::languageChoosed)));
+  SetText(languageText, SpacedName(ToString(GlobalVars::languageChoosed)));
   SetText(screenScaleText,
           ScreenScaleName(GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent)));
   SetText(analyticsText, GameSettings::IsAnalyticsFileOn() ? "On" : "Off");

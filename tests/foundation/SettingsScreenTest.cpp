@@ -140,6 +140,7 @@ TEST_F(SettingsScreenTest, StepsWrapAtBothEnds) {
   EXPECT_EQ(GlobalVars::gameSpeedTimeScale, 1);
   menu->PreviousLanguageClicked();
   EXPECT_EQ(GlobalVars::languageChoosed, LanguagesAvailable::ChineseTraditional);
+  EXPECT_EQ(menu->languageText->text, "Chinese Traditional");
   menu->NextLanguageClicked();
   EXPECT_EQ(GlobalVars::languageChoosed, LanguagesAvailable::English);
   menu->NextScreenScaleClicked();
