@@ -34,6 +34,7 @@
 #include "game/Components.h"
 #include "game/data/DataValidator.h"
 #include "game/flow/ChangeWarriorsToUpperTierController.h"
+#include "game/foundation/GameSettings.h"
 #include "game/presentation/SaveProblemNotice.h"
 
 using namespace engine;
@@ -47,7 +48,9 @@ constexpr const char* kDefaultScene = "Scenes/InventorySandbox";
 // Keeps the events of this run for the state dump while the file sink keeps them for good.
 class TeeAnalytics : public AnalyticsService {
  public:
-  explicit TeeAnalytics(const std::filesystem::path& dataDirectory) : _file(dataDirectory) {}
+  TeeAnalytics(const std::filesystem::path& dataDirectory, const SettingsStore& settings)
+      : _file(dataDirectory,
+              [&settings] { return BrindlewoodGames::GameSettings::IsAnalyticsFileOn(settings); }) {}
   void Initialize() override {
     _file.Initialize();
     _record.Initialize();
@@ -261,7 +264,7 @@ int RunApplication(const Options& options) {
   ShowWindowWhereLeft(display, settings);
   const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
-  TeeAnalytics analytics(dataDirectory);
+  TeeAnalytics analytics(dataDirectory, settings);
   AnalyticsService::SetCurrent(&analytics);
   engine::RegisterEngineComponents();
   RegisterGameComponents();

@@ -29,15 +29,17 @@ std::string UtcTimeNow() {
 
 }  // namespace
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path dataDirectory)
-    : _directory(std::move(dataDirectory)), _file(_directory / "analytics.jsonl") {}
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path dataDirectory, Switch enabled)
+    : _directory(std::move(dataDirectory)),
+      _file(_directory / "analytics.jsonl"),
+      _enabled(std::move(enabled)) {}
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {
   if (_fd >= 0) ::close(_fd);
 }
 
 void JsonLinesAnalytics::Initialize() {
-  if (_fd >= 0) return;
+  if (_fd >= 0 || !IsEnabled()) return;
   std::error_code error;
   std::filesystem::create_directories(_directory, error);
   if (error) {
@@ -71,6 +73,7 @@ void JsonLinesAnalytics::MissionFailed(const AnalyticsParameters& parameters) {
 }
 
 void JsonLinesAnalytics::Append(const AnalyticsEvent& event) {
+  if (!IsEnabled()) return;
   if (_fd < 0) Initialize();
   if (_fd < 0) return;
   nlohmann::ordered_json line;

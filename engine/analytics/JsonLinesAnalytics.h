@@ -4,7 +4,11 @@
 //   {"time":"2025-01-31T18:04:05.123Z","event":"MissionStarted","mission":3,"parameters":{"missionName":"3"}}
 // "mission" appears only with MissionStarted. A file that cannot be written costs one warning, never the
 // game.
+//
+// The player can turn the file off: the switch is asked at every event, so a change applies at once; while
+// it says no, the file is neither created nor written.
 #include <filesystem>
+#include <functional>
 
 #include "engine/analytics/AnalyticsService.h"
 
@@ -12,7 +16,10 @@ namespace engine {
 
 class JsonLinesAnalytics : public AnalyticsService {
  public:
-  explicit JsonLinesAnalytics(std::filesystem::path dataDirectory);
+  using Switch = std::function<bool()>;
+
+  // Without a switch the file is always on.
+  explicit JsonLinesAnalytics(std::filesystem::path dataDirectory, Switch enabled = {});
   ~JsonLinesAnalytics() override;
   JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
   JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
@@ -24,6 +31,7 @@ class JsonLinesAnalytics : public AnalyticsService {
   void MissionFailed(const AnalyticsParameters& parameters) override;
 
   const std::filesystem::path& FilePath() const { return _file; }
+  bool IsEnabled() const { return !_enabled || _enabled(); }
 
  private:
   void Append(const AnalyticsEvent& event);
@@ -31,6 +39,7 @@ class JsonLinesAnalytics : public AnalyticsService {
 
   std::filesystem::path _directory;
   std::filesystem::path _file;
+  Switch _enabled;
   int _fd = -1;
   bool _warned = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/StaticResets.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ std::function<double()>& TestClock() {
 }
 
 const StaticResets::Registrar kReset{&Time::Reset};
+const StaticResets::Registrar kScaleReset{[] { Time::SetTimeScale(1); }};
 
 }  // namespace
 
@@ -33,13 +35,22 @@ float Time::realtimeSinceStartup() {
 void Time::Reset() {
   _time = 0;
   _deltaTime = 0;
+  _unscaledTime = 0;
+  _unscaledDeltaTime = 0;
   _frameCount = 0;
   Origin() = Clock::now();
 }
 
+void Time::SetTimeScale(float scale) {
+  if (!std::isfinite(scale) || scale < 0) return;
+  _timeScale = scale;
+}
+
 void Time::Advance(float deltaTime) {
-  _deltaTime = deltaTime;
-  _time += deltaTime;
+  _unscaledDeltaTime = deltaTime;
+  _unscaledTime += deltaTime;
+  _deltaTime = deltaTime * _timeScale;
+  _time += _deltaTime;
   ++_frameCount;
 }
 

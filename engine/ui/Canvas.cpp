@@ -1,14 +1,19 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StaticResets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
 
 namespace engine {
+namespace {
+const StaticResets::Registrar kReset{[] { Canvas::SetUiScale(1); }};
+}  // namespace
 
 void Canvas::Fields(FieldVisitor& visitor) {
   Component::Fields(visitor);
@@ -19,15 +24,25 @@ void Canvas::Awake() {
   if (rectTransform() == nullptr) gameObject()->AddComponent<RectTransform>();
 }
 
+void Canvas::SetUiScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0) return;
+  _uiScale = scale;
+}
+
+Vec2 Canvas::scaledReferenceResolution() const {
+  return referenceResolution * (1 / _uiScale);
+}
+
 float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   const Vec2 screen = ScreenSpace::screenSize();
-  return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  const Vec2 reference = scaledReferenceResolution();
+  return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 Rect Canvas::rootRect() const {
-  return {-referenceResolution.x * 0.5f, -referenceResolution.y * 0.5f, referenceResolution.x,
-          referenceResolution.y};
+  const Vec2 reference = scaledReferenceResolution();
+  return {-reference.x * 0.5f, -reference.y * 0.5f, reference.x, reference.y};
 }
 
 Affine2D Canvas::RootMatrix() const {

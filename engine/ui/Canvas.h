@@ -27,6 +27,14 @@ class Canvas : public Component {
 
   Vec2 referenceResolution{1080, 1920};  // canvas units
 
+  // The player's UI scale, one for every canvas: elements draw this many times their size while the layout
+  // keeps to the screen's edges (the reference area shrinks by the same factor, as anchors then place the
+  // elements on a smaller canvas). 1 by default; a scale that is not positive and finite is refused.
+  static void SetUiScale(float scale);
+  static float uiScale() { return _uiScale; }
+  // The reference area the layout uses: referenceResolution over the UI scale.
+  Vec2 scaledReferenceResolution() const;
+
   float scaleFactor() const;    // screen pixels per canvas unit
   Rect rootRect() const;        // the reference area, in the canvas's own space (centre at the origin)
   Affine2D RootMatrix() const;  // canvas units to world
@@ -35,6 +43,9 @@ class Canvas : public Component {
   // The first Canvas of every root object that has one, active or not, in root order (the order they draw
   // in), into `out`. Found through the scene's index by type, so a battle's many roots cost no casts.
   static void RootCanvases(const Scene& scene, std::vector<const Canvas*>& out);
+
+ private:
+  static inline float _uiScale = 1;
 };
 
 }  // namespace engine

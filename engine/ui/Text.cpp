@@ -13,14 +13,30 @@
 namespace engine {
 namespace {
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
-const StaticResets::Registrar kReset{[] { Text::SetFontResolver({}); }};
+const StaticResets::Registrar kReset{[] {
+  Text::SetFontResolver({});
+  Text::SetFontOverride({});
+}};
 }  // namespace
 
 void Text::SetFontResolver(FontResolver resolver) {
   _fontResolver = std::move(resolver);
 }
 
+void Text::SetFontOverride(std::string fontPath) {
+  _fontOverride = std::move(fontPath);
+}
+
 std::shared_ptr<Font> Text::ResolveFont(const std::string& fontPath, int pixelSize) {
+  if (!_fontOverride.empty()) {
+    std::shared_ptr<Font> font = _fontResolver ? _fontResolver(_fontOverride, pixelSize)
+                                               : Resources::LoadFont(_fontOverride, pixelSize);
+    if (font) return font;
+  }
+  return LoadFont(fontPath, pixelSize);
+}
+
+std::shared_ptr<Font> Text::LoadFont(const std::string& fontPath, int pixelSize) {
   if (_fontResolver) return _fontResolver(fontPath, pixelSize);
   std::shared_ptr<Font> font = fontPath.empty() ? nullptr : Resources::LoadFont(fontPath, pixelSize);
   return font ? font : Resources::LoadFont(kDefaultFont, pixelSize);

@@ -33,7 +33,13 @@ class Text : public Graphic {
   // function restores the default.
   using FontResolver = std::function<std::shared_ptr<Font>(const std::string& fontPath, int pixelSize)>;
   static void SetFontResolver(FontResolver resolver);
+  // The font of a label drawn at `pixelSize`: the override font when one is set and loads, else the label's
+  // own (`fontPath`), else kDefaultFont.
   static std::shared_ptr<Font> ResolveFont(const std::string& fontPath, int pixelSize);
+  // One font for every label, drawn and measured (the player's language); empty gives each label its own
+  // font again. A path that does not load leaves the labels on their own fonts.
+  static void SetFontOverride(std::string fontPath);
+  static const std::string& fontOverride() { return _fontOverride; }
 
   static constexpr const char* kTypeName = "Text";
 
@@ -54,7 +60,10 @@ class Text : public Graphic {
   Vec2 GetPreferredValues(float width) const;
 
  private:
+  static std::shared_ptr<Font> LoadFont(const std::string& fontPath, int pixelSize);
+
   static inline FontResolver _fontResolver;
+  static inline std::string _fontOverride;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
 #include "game/menus/PauseMenuPopUpController.h"
+#include "game/menus/SettingsMenuController.h"
 #include "game/menus/UpgradeWarriorsMenuController.h"
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
@@ -113,6 +114,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<MainMenuSimpleButtonController>();
   ComponentRegistry::Register<UpgradeWarriorsMenuController>();
   ComponentRegistry::Register<WarriorUpgradeCellController>();
+
+  // The settings tab.
+  ComponentRegistry::Register<SettingsMenuController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

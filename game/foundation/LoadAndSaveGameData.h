@@ -1,5 +1,6 @@
 #pragma once
-// Loads the settings when its object first becomes active, and lets scene controls load or save them.
+// Loads the settings when its object first becomes active (and puts them to work: game speed, screen scale,
+// font), and lets scene controls load or save them.
 #include "engine/core/Component.h"
 
 namespace BrindlewoodGames {

@@ -20,7 +20,7 @@ void FPSCounter::Start() {
 }
 
 void FPSCounter::Update() {
-  const float frameTime = engine::Time::deltaTime();
+  const float frameTime = engine::Time::unscaledDeltaTime();
   if (frameTime <= 0) return;
   accumulatedFPS += 1 / frameTime;
   frames += 1;

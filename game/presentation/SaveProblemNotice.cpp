@@ -55,6 +55,6 @@ void SaveProblemNotice::Update() {
   }
   _wasSaving = saving;
   if (!IsShowing()) return;
-  _shownFor += engine::Time::deltaTime();
+  _shownFor += engine::Time::unscaledDeltaTime();
   if (_shownFor >= visibleSeconds || saving) label->gameObject()->SetActive(false);
 }

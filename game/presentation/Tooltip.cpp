@@ -75,7 +75,7 @@ void Tooltip::RestartFade(bool hasItem) {
 
 void Tooltip::AdvanceFade() {
   if (timer >= kFadeDone) return;
-  timer = AdvanceFadeTimer(timer, engine::Time::deltaTime(), animationDuration);
+  timer = AdvanceFadeTimer(timer, engine::Time::unscaledDeltaTime(), animationDuration);
   if (image) image->color = engine::Color::Lerp(currentColor, targetColor, FadeBlend(timer));
   if (text)
     text->color = engine::Color::Lerp(currentColorText, targetColorText, FadeBlend(timer * kTextFadeSpeedUp));

@@ -23,7 +23,7 @@ void UIBackground::Awake() {
 
 void UIBackground::Update() {
   if (timer > kFadeDone || !image) return;
-  timer = AdvanceFadeTimer(timer, engine::Time::deltaTime(), animationDuration);
+  timer = AdvanceFadeTimer(timer, engine::Time::unscaledDeltaTime(), animationDuration);
   image->color = engine::Color::Lerp(currentColor, targetColor, FadeBlend(timer));
 }
 

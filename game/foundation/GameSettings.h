@@ -1,0 +1,53 @@
+#pragma once
+// Puts the player's settings to work: the game speed on game time, the screen scale on the UI, the chosen
+// language's font on every label; and the one setting of our own beside GlobalVars' keys, the switch of
+// the local analytics file.
+//
+// GlobalVars holds and stores the values; Apply reads them from there. Every setter here changes one value,
+// applies it and saves the settings at once, so the choice survives a crash.
+#include <array>
+
+#include "game/foundation/SettingsEnums.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace BrindlewoodGames {
+
+class GameSettings {
+ public:
+  GameSettings() = delete;
+
+  // Stored int: 1 writes analytics.jsonl (the default), 0 writes nothing.
+  static constexpr const char* kAnalyticsFileKey = "analyticsFileEnabled";
+
+  static constexpr std::array<float, 3> kGameSpeeds{1.0f, 2.0f, 3.0f};
+  // The stored default (65) is the UI at the size it was laid out for; the others shrink or enlarge it.
+  static constexpr std::array<int, 3> kScreenScalePercents{50, 65, 80};
+  static constexpr int kLayoutScreenScalePercent = 65;
+
+  // Game speed, screen scale and font from GlobalVars into the engine. A stored value out of range (a
+  // hand-edited store) is brought to the nearest offered one first, in GlobalVars too.
+  static void Apply();
+
+  static void SetGameSpeed(float timeScale);
+  static void SetLanguage(LanguagesAvailable language);
+  static void SetScreenScalePercent(int percent);
+
+  // The switch as stored in SettingsStore::Current(); on without a store.
+  static bool IsAnalyticsFileOn();
+  static bool IsAnalyticsFileOn(const engine::SettingsStore& settings);
+  static void SetAnalyticsFileOn(bool on);
+
+  // The canvas scale for a stored screen scale.
+  static float UiScaleFor(int screenScalePercent);
+  // The nearest offered value; a game speed that is not a finite number is the normal speed.
+  static float NearestGameSpeed(float timeScale);
+  static int NearestScreenScalePercent(int percent);
+
+ private:
+  static void Save();
+};
+
+}  // namespace BrindlewoodGames
