@@ -16,6 +16,7 @@ void Animator::Fields(FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("states", _stateTexts);
   visitor.Field("visual", visual);
+  visitor.Field("startFlags", startFlags);
 }
 
 // --- Flags ---
@@ -139,6 +140,7 @@ void Animator::Awake() {
       Log::Warning("Animator on '{}' skips the state \"{}\": {}.", name(), text, error);
     }
   }
+  for (const std::string& flag : startFlags) SetBool(flag, true);
   _target = visual ? visual.Get() : transform();
   _targetRef = _target;
   GameObject* owner = _target->gameObject();

@@ -50,6 +50,9 @@ class Animator : public Component {
   void Advance(float deltaTime);
 
   Ref<Transform> visual;  // what the poses move; this object's transform when unset
+  // Flags set when the animator wakes, so a scene can open in a pose (a panel that starts shown); their
+  // states ease in from the first frame.
+  std::vector<std::string> startFlags;
 
   void Awake() override;
   void OnEnable() override;

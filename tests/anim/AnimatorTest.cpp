@@ -93,6 +93,21 @@ TEST_F(AnimatorTest, FlagEasesPoseInOverDurationAndBackWhenCleared) {
   EXPECT_EQ(animator->currentStateName(), "");
 }
 
+// A panel that opens shown: its start flag holds from the first frame, and clearing it hides the panel.
+TEST_F(AnimatorTest, StartFlagsHoldFromWakingOn) {
+  GameObject* panel = Create("Panel");
+  panel->SetActive(false);
+  Animator* animator = MakeAnimator(panel, {"isShow position=0,250 duration=0.25 ease=Linear"});
+  animator->startFlags = {"isShow"};
+  panel->SetActive(true);
+  EXPECT_TRUE(animator->GetBool("isShow"));
+  StepFrames(20);
+  EXPECT_NEAR(panel->transform()->localPosition().y, 250, kTolerance);
+  animator->SetBool("isShow", false);
+  StepFrames(20);
+  EXPECT_NEAR(panel->transform()->localPosition().y, 0, kTolerance);
+}
+
 TEST_F(AnimatorTest, FlippingMidEaseContinuesFromTheCurrentPose) {
   GameObject* unit = Create("Unit");
   Animator* animator = MakeAnimator(unit, {"isShow position=0,10 duration=1 ease=InOutSine"});
