@@ -18,6 +18,7 @@
 #include "engine/core/LogFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
@@ -142,13 +143,15 @@ void RememberWindow(const Display& display, SettingsStore& settings) {
   if (const auto area = display.window->CurrentArea()) WindowPlacementSetting::Save(settings, *area);
 }
 
-Display OpenDisplay(const Options& options) {
+// A headless run draws only when something will look at the frames: a screenshot at the end or in its
+// script. Without either, drawing every frame in software would be most of the run's time.
+Display OpenDisplay(const Options& options, bool scriptTakesScreenshots) {
   Display display;
   if (options.screenWidth > 0 && !options.headless && options.screenshotPath.empty())
     Log::Warning("--screen-size sizes the frame drawn without a window; the window keeps its own size");
   if (options.screenWidth > 0 && (options.headless || !options.screenshotPath.empty()))
     Screen::SetSize(options.screenWidth, options.screenHeight);
-  if (!options.screenshotPath.empty() || (options.headless && !options.scriptPath.empty())) {
+  if (!options.screenshotPath.empty() || (options.headless && scriptTakesScreenshots)) {
     display.offscreen = OffscreenBackend::Create(Screen::width(), Screen::height());
   } else if (!options.headless) {
     // SDL falls back to drawing to nowhere when no display answers; a window nobody sees must not run.
@@ -210,6 +213,13 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
   const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
   // Without a window a run needs an end: its frame count, its script, or else a single frame.
   const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
+  // Without a window the game's wall clock is the frames' own: a realtime wait of 1.5 s lasts 1.5 s of
+  // fixed steps however fast the machine plays them, so headless runs repeat exactly.
+  double headlessSeconds = 0;
+  if (!display.window) Time::SetRealtimeClock([&headlessSeconds] { return headlessSeconds; });
+  const struct RestoreClock {
+    ~RestoreClock() { Time::SetRealtimeClock({}); }
+  } restoreClock;
   for (int frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
     float step = options.fixedStep;
     if (display.window) {
@@ -224,6 +234,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
       script->BeforeFrame(scene, screenshot);
     }
     scene.Tick(step);
+    headlessSeconds += step;
   }
   if (!options.screenshotPath.empty() && !SaveScreenshot(display, options.screenshotPath)) return 1;
   if (!options.screenshotPath.empty())
@@ -244,12 +255,6 @@ int RunApplication(const Options& options) {
                                                   ? SettingsStore::DefaultDataDirectory()
                                                   : std::filesystem::path(options.dataDirectory);
   const LogRouting logRouting(options, dataDirectory);
-  // The display first: without one the game stops at once, before it loads anything.
-  Display display = OpenDisplay(options);
-  if (!display.backend() && !options.headless) return 1;
-  if (!CheckDataAtStartUp()) return 1;
-  if (options.seed) Random::InitState(*options.seed);
-
   std::optional<ScriptRunner> script;
   if (!options.scriptPath.empty()) {
     std::string error;
@@ -259,6 +264,12 @@ int RunApplication(const Options& options) {
       return 2;
     }
   }
+
+  // The display next: without one the game stops at once, before it loads anything.
+  Display display = OpenDisplay(options, script && script->TakesScreenshots());
+  if (!display.backend() && !options.headless) return 1;
+  if (!CheckDataAtStartUp()) return 1;
+  if (options.seed) Random::InitState(*options.seed);
 
   SettingsStore settings(dataDirectory);
   ShowWindowWhereLeft(display, settings);

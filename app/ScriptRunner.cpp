@@ -262,6 +262,11 @@ std::optional<Vec2> ScriptRunner::Resolve(Scene& scene, const Target& target) {
   return ScreenSpace::WorldToScreen(Vec3(world));
 }
 
+bool ScriptRunner::TakesScreenshots() const {
+  return std::any_of(_steps.begin(), _steps.end(),
+                     [](const Step& step) { return step.kind == Kind::Screenshot; });
+}
+
 void ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
   while (!Finished()) {
     if (Advance(scene, screenshot)) return;

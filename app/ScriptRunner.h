@@ -55,6 +55,8 @@ class ScriptRunner {
   // Feeds this frame's input; call before each Tick. Screenshot steps call `screenshot`.
   void BeforeFrame(engine::Scene& scene, const Screenshot& screenshot);
   bool Finished() const { return _step >= _steps.size(); }
+  // Whether any step saves a screenshot (and so the frames must be drawn).
+  bool TakesScreenshots() const;
   // Steps whose target could not be found or whose screenshot failed.
   int failures() const { return _failures; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/EngineComponents.h"
+#include "engine/analytics/RecordingAnalytics.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -43,6 +44,7 @@ class BattleSandboxSceneTest : public testing_support::SceneFixture {
   void SetUp() override {
     RegisterEngineComponents();
     RegisterGameComponents();
+    engine::AnalyticsService::SetCurrent(&analytics);  // the scene's mission bridge reports to it
     // The build's copy: it holds the sprites drawn from the sprite list, which the tiles are measured by.
     Resources::SetRoot(fs::path(SATCHEL_BINARY_DIR) / "assets");
     ASSERT_TRUE(SceneFile::Load(scene(), "Scenes/BattleSandbox"));
@@ -50,7 +52,10 @@ class BattleSandboxSceneTest : public testing_support::SceneFixture {
     manager = GameObject::Find("GameManager")->GetComponent<GameManagerController>();
     ASSERT_NE(manager, nullptr);
   }
-  void TearDown() override { Resources::SetRoot({}); }
+  void TearDown() override {
+    Resources::SetRoot({});
+    engine::AnalyticsService::SetCurrent(nullptr);
+  }
 
   int Problems() const {
     for (const LogLine& line : log.Lines()) {
@@ -65,6 +70,7 @@ class BattleSandboxSceneTest : public testing_support::SceneFixture {
     return found->gameObject()->GetComponent<Button>()->onClickCalls;
   }
 
+  engine::RecordingAnalytics analytics;
   GameManagerController* manager = nullptr;
 };
 
@@ -155,19 +161,23 @@ TEST_F(BattleSandboxSceneTest, TheInGameScreenOpensWithTheSceneItemsInTheGrid) {
   for (const auto& item : manager->Inventory->items) EXPECT_TRUE(item) << "every listed item exists";
   EXPECT_TRUE(manager->Inventory->HasItems());
 
-  // The backpack panel waits below the window's bottom edge (canvas y -360) and slides up on "isShow".
+  // The backpack panel opens shown ("isShow" starts set) and slides below the window's bottom edge (canvas
+  // y -360) when the flag clears, as it does at a battle start.
   const auto* panel =
       dynamic_cast<const RectTransform*>(GameObject::Find("Canvas")->transform()->Find("InGame/Panel"));
   ASSERT_NE(panel, nullptr);
   const auto top = [&] { return panel->anchoredPosition().y + panel->sizeDelta().y / 2; };
-  EXPECT_LT(top(), -360);
-  manager->Inventory->gameObject()->GetComponent<Animator>()->SetBool("isShow", true);
+  const auto inView = [&] { return panel->anchoredPosition().y - panel->sizeDelta().y / 2 > -361; };
+  auto* slide = manager->Inventory->gameObject()->GetComponent<Animator>();
   StepFrames(60);
-  EXPECT_GT(panel->anchoredPosition().y - panel->sizeDelta().y / 2, -361) << "the whole panel is in view";
+  EXPECT_TRUE(inView()) << "the whole panel is in view";
   EXPECT_LT(top(), -100) << "and leaves the battlefield's two thirds free";
-  manager->Inventory->gameObject()->GetComponent<Animator>()->SetBool("isShow", false);
+  slide->SetBool("isShow", false);
   StepFrames(60);
   EXPECT_LT(top(), -360);
+  slide->SetBool("isShow", true);
+  StepFrames(60);
+  EXPECT_TRUE(inView());
 }
 
 }  // namespace
