@@ -79,6 +79,12 @@ class GameObject : public Object {
     CollectInChildren(found, includeInactive);
     return found;
   }
+  // Fills `found` (cleared first) the same way, without allocating once it has room.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
+  }
   template <typename T>
   T* GetComponentInParent() const {
     for (Transform* at = _transform; at != nullptr; at = at->parent()) {
