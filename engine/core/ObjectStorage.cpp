@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SATCHEL_ASAN 1
@@ -26,20 +27,18 @@ namespace {
 constexpr std::size_t kGranule = 16;  // what operator new guarantees, and the step between sizes
 constexpr std::size_t kClassCount = ObjectStorage::kLargestRecycled / kGranule;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
+// The free blocks of each size, listed outside the blocks: a free block is poisoned whole, and the leak
+// checker still sees every block referenced from a list.
 struct FreeLists {
-  std::array<FreeBlock*, kClassCount> heads{};
+  std::array<std::vector<void*>, kClassCount> blocks;
   std::size_t count = 0;
 };
 
-// Objects are made and destroyed on the main thread; the lists are still per thread so that a helper
-// thread's objects can never race with the main thread's.
+// Objects are made and destroyed on the main thread, as the scene runs. Never destroyed, so objects that
+// die during the program's exit still find it.
 FreeLists& Lists() {
-  thread_local FreeLists lists;
-  return lists;
+  static auto* lists = new FreeLists();
+  return *lists;
 }
 
 std::size_t ClassOf(std::size_t size) {
@@ -57,11 +56,12 @@ void* ObjectStorage::Allocate(std::size_t size) {
   if (size > kLargestRecycled) return ::operator new(size);
   const std::size_t sizeClass = ClassOf(size);
   FreeLists& lists = Lists();
-  FreeBlock* block = lists.heads[sizeClass];
-  if (block == nullptr) return ::operator new(ClassSize(sizeClass));
-  SATCHEL_UNPOISON(block, ClassSize(sizeClass));
-  lists.heads[sizeClass] = block->next;
+  std::vector<void*>& free = lists.blocks[sizeClass];
+  if (free.empty()) return ::operator new(ClassSize(sizeClass));
+  void* block = free.back();
+  free.pop_back();
   --lists.count;
+  SATCHEL_UNPOISON(block, ClassSize(sizeClass));
   return block;
 }
 
@@ -74,11 +74,14 @@ void ObjectStorage::Free(void* memory, std::size_t size) noexcept {
   }
   const std::size_t sizeClass = ClassOf(size);
   FreeLists& lists = Lists();
-  auto* block = static_cast<FreeBlock*>(memory);
-  block->next = lists.heads[sizeClass];
-  lists.heads[sizeClass] = block;
+  try {
+    lists.blocks[sizeClass].push_back(memory);
+  } catch (const std::bad_alloc&) {
+    ::operator delete(memory);  // no room to list it: it simply is not reused
+    return;
+  }
   ++lists.count;
-  SATCHEL_POISON(block, ClassSize(sizeClass));
+  SATCHEL_POISON(memory, ClassSize(sizeClass));
 }
 
 std::size_t ObjectStorage::FreeBlockCount() {

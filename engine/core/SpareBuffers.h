@@ -38,9 +38,11 @@ class SpareBuffers {
   static std::size_t Count() { return Spares().size(); }
 
  private:
+  // Never destroyed: objects that die during the program's exit may still give their buffers back.
+  // Objects live on the main thread only, as the scene does.
   static std::vector<Buffer>& Spares() {
-    thread_local std::vector<Buffer> spares;
-    return spares;
+    static auto* spares = new std::vector<Buffer>();
+    return *spares;
   }
 };
 
