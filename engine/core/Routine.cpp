@@ -56,7 +56,8 @@ bool Wait::await_suspend(Routine::Handle waiting) {
   // This awaiter stays in the routine's frame until the wait is over, so the state may point at its
   // predicate.
   promise.wait = state;
-  promise.wait.predicate = predicate ? &predicate : nullptr;
+  if (state.kind == WaitKind::Until || state.kind == WaitKind::While)
+    promise.wait.predicate = predicate ? &predicate : nullptr;
   return true;
 }
 

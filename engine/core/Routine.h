@@ -40,11 +40,15 @@ enum class WaitKind : uint8_t { None, NextFrame, Seconds, Realtime, EndOfFrame, 
 // every routine every frame. A predicate stays in the awaiter (which lives in the routine's frame until the
 // wait is over); the state points at it.
 struct WaitState {
+  WaitState() : until(0) {}
   WaitKind kind = WaitKind::None;
-  int frame = 0;     // frame count at which the wait began (end-of-frame: first frame it may resume in)
-  double until = 0;  // game or wall-clock time at which a timed wait is over
-  RoutineHandle awaited;
-  const std::function<bool()>* predicate = nullptr;  // WaitUntil and WaitWhile
+  int frame = 0;  // frame count at which the wait began (end-of-frame: first frame it may resume in)
+  // What the wait's kind needs, one at a time.
+  union {
+    double until;                            // Seconds, Realtime: game or wall-clock time it is over at
+    RoutineHandle awaited;                   // Routine
+    const std::function<bool()>* predicate;  // Until, While
+  };
 };
 
 class [[nodiscard]] Routine {
