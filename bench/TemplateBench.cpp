@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/EngineComponents.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/ComponentRegistry.h"
@@ -70,3 +72,36 @@ void BM_LoadTemplateByPath(benchmark::State& state) {
 BENCHMARK(BM_LoadTemplateByPath)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A shot's life: a template with a sprite and a behaviour, made and destroyed again, as every shot and hit
+// effect of a battle is. Once warm, the cycle should not touch the heap.
+class Flier : public Component {
+ public:
+  static constexpr const char* kTypeName = "Flier";
+  const char* TypeName() const override { return kTypeName; }
+  void Fields(FieldVisitor& visitor) override { visitor.Field("speed", speed); }
+  void Update() override { transform()->SetLocalPosition(transform()->localPosition() + Vec3{speed, 0, 0}); }
+  float speed = 1;
+};
+
+void BM_InstantiateDestroy(benchmark::State& state) {
+  Log::SetEcho(false);
+  engine::RegisterEngineComponents();
+  ComponentRegistry::Register<Flier>();
+  const auto shot = Template::Parse(
+      R"({"name": "Arrow_projectile", "tag": "Projectile",
+          "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Projectiles/arrow", "sortingOrder": 5},
+                         {"type": "Flier", "speed": 4}]})",
+      "Prefabs/Projectiles/Arrow_projectile", {});
+  Scene scene;
+  auto cycle = [&] {
+    scene.Destroy(Instantiate(*shot));
+    scene.Tick(1.0f / 60);
+  };
+  for (int i = 0; i < 16; ++i) cycle();  // warm
+  const uint64_t before = bench::AllocationCount();
+  for (auto _ : state) cycle();
+  state.counters["allocs/cycle"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_InstantiateDestroy)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,13 @@
 #include "engine/core/Component.h"
 
+#include <functional>
+
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodVisitor.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SpareBuffers.h"
 
 namespace engine {
 
@@ -59,6 +63,38 @@ bool Component::IsInvoking() const {
 }
 
 namespace {
+// Takes the buffers of the text fields that are members of one object (between `begin` and `end`).
+class BufferCollector : public FieldVisitor {
+ public:
+  BufferCollector(const void* begin, size_t size)
+      : _begin(static_cast<const char*>(begin)), _end(_begin + size) {}
+  void Field(const char*, std::string& value) override {
+    if (IsMember(&value)) SpareBuffers<std::string>::Give(value);
+  }
+  void Field(const char*, bool&) override {}
+  void Field(const char*, int&) override {}
+  void Field(const char*, float&) override {}
+  void Field(const char*, Vec2&) override {}
+  void Field(const char*, Vec3&) override {}
+  void Field(const char*, Color&) override {}
+  void Field(const char*, std::vector<std::string>&) override {}
+  void Field(const char*, std::vector<float>&) override {}
+  void Reference(const char*, RefField) override {}
+  void ReferenceList(const char*, std::vector<RefField>&, void*,
+                     void (*)(void*, size_t, std::vector<RefField>&)) override {}
+  void RecordList(const char*, void*, size_t, void (*)(void*, size_t),
+                  void (*)(void*, size_t, FieldVisitor&)) override {}
+  using FieldVisitor::Field;
+
+ private:
+  bool IsMember(const void* field) const {
+    const auto* at = static_cast<const char*>(field);
+    return std::less_equal<>()(_begin, at) && std::less<>()(at, _end);
+  }
+  const char* _begin;
+  const char* _end;
+};
+
 // Walks a component's declared methods and keeps the one with the wanted name.
 class MethodFinder : public MethodVisitor {
  public:
@@ -74,6 +110,12 @@ class MethodFinder : public MethodVisitor {
   std::string_view _wanted;
 };
 }  // namespace
+
+void Component::GiveBuffersBack() {
+  if (_objectSize == 0) return;
+  BufferCollector collector(dynamic_cast<const void*>(this), _objectSize);
+  Fields(collector);
+}
 
 Component::Member Component::FindMethod(std::string_view methodName) const {
   MethodFinder finder(methodName);

@@ -30,6 +30,7 @@ class Component : public Object {
   static std::unique_ptr<T> Make(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component&>(*component)._frameHooks = FrameHooksOf<T>();
+    static_cast<Component&>(*component)._objectSize = sizeof(T);
     return component;
   }
 
@@ -112,6 +113,10 @@ class Component : public Object {
     return hooks;
   }
 
+  // Before the component is deleted: its declared text fields give their heap buffers to the next objects
+  // made (SpareBuffers.h). Only the members themselves are emptied, never a copy that Fields hands on to a
+  // setter, so no game code runs.
+  void GiveBuffersBack();
   void ScheduleInvoke(void (Component::*method)(), float delaySeconds);
   void CancelScheduledInvoke(void (Component::*method)());
   // The member Methods declares under that name, or null.
@@ -129,6 +134,7 @@ class Component : public Object {
   uint32_t _updateIndex = UINT32_MAX;      // position in the scene's Update walk, when it has one
   uint32_t _lateUpdateIndex = UINT32_MAX;  // and in its LateUpdate walk
   uint8_t _frameHooks = kUpdateHook | kLateUpdateHook;
+  uint32_t _objectSize = 0;             // sizeof the most derived type, when Make made it
   uint32_t _firstRoutine = UINT32_MAX;  // the scheduler's slot heading the list of routines it owns
 };
 

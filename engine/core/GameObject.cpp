@@ -3,23 +3,33 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SpareBuffers.h"
 #include "engine/core/SpatialIndex.h"
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), _scene(&scene) {
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)),
+      _scene(&scene),
+      _components(SpareBuffers<std::vector<std::unique_ptr<Component>>>::Take()) {
   auto transform = std::make_unique<Transform>();
   transform->_gameObject = this;
   _transform = transform.get();
   _components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  _components.clear();  // the components go first: they may still read the object's name
+  SpareBuffers<std::vector<std::unique_ptr<Component>>>::Give(_components);
+  SpareBuffers<std::string>::Give(name);
+  SpareBuffers<std::string>::Give(_tag);
+}
 
-void GameObject::SetTag(std::string tag) {
+void GameObject::SetTag(std::string_view tag) {
   if (tag == _tag) return;
   _scene->UnindexTag(*this);
-  _tag = std::move(tag);
+  if (_tag.capacity() < tag.size()) _tag = SpareBuffers<std::string>::Take();
+  _tag.assign(tag);
   _scene->IndexTag(*this);
 }
 
@@ -91,8 +101,8 @@ void GameObject::RefreshActivation(bool parentActive) {
       Deactivate(component);
     }
   }
-  const std::vector<Transform*> children = _transform->children();
-  for (Transform* child : children) child->gameObject()->RefreshActivation(_activeInHierarchy);
+  _scene->ForEachChildOf(
+      *_transform, [&](Transform& child) { child.gameObject()->RefreshActivation(_activeInHierarchy); });
 }
 
 void GameObject::Activate(Component& component) {

@@ -26,7 +26,7 @@ class GameObject : public Object {
   Transform* transform() const { return _transform; }
 
   const std::string& tag() const { return _tag; }
-  void SetTag(std::string tag);  // keeps the scene's tag index up to date
+  void SetTag(std::string_view tag);  // keeps the scene's tag index up to date
   bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
   void SetActive(bool active);
@@ -78,6 +78,12 @@ class GameObject : public Object {
     std::vector<T*> found;
     CollectInChildren(found, includeInactive);
     return found;
+  }
+  // Fills `found` (cleared first) the same way, without allocating once it has room.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
   }
   template <typename T>
   T* GetComponentInParent() const {

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/ObjectStorage.h"
 #include "engine/core/SlotPool.h"
 
 namespace engine {
@@ -23,6 +24,14 @@ Object::~Object() {
   SlotPool<Object*>& table = Table();
   table[_slot] = nullptr;
   table.Release(_slot);
+}
+
+void* Object::operator new(std::size_t size) {
+  return ObjectStorage::Allocate(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+  ObjectStorage::Free(memory, size);
 }
 
 Object* Object::Lookup(uint32_t slot, uint32_t generation) {

@@ -5,7 +5,9 @@
 // Every object holds a slot in one process-wide table. A slot carries a generation that moves on when the
 // object dies, so a Ref to a dead object reads as false and can never reach a new object that took the slot.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +19,18 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects live in recycled storage (ObjectStorage.h): making and destroying shots and effects all frame
+  // long does not reach the heap once warm.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+  // Over-aligned types bypass the recycling.
+  static void* operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+  }
+  static void operator delete(void* memory, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+    ::operator delete(memory, alignment);
+  }
 
   uint32_t SlotIndex() const { return _slot; }
   uint32_t Generation() const { return _generation; }

@@ -53,13 +53,11 @@ bool Wait::await_suspend(Routine::Handle waiting) {
   }
   if (state.kind == WaitKind::Seconds) state.until += Time::timeAsDouble();
   if (state.kind == WaitKind::Realtime) state.until += Time::realtimeAsDouble();
-  // Field by field: most waits carry no predicate, and moving an empty function still costs a swap.
-  WaitState& wait = promise.wait;
-  wait.kind = state.kind;
-  wait.frame = state.frame;
-  wait.until = state.until;
-  wait.awaited = state.awaited;
-  if (state.predicate || wait.predicate) wait.predicate = std::move(state.predicate);
+  // This awaiter stays in the routine's frame until the wait is over, so the state may point at its
+  // predicate.
+  promise.wait = state;
+  if (state.kind == WaitKind::Until || state.kind == WaitKind::While)
+    promise.wait.predicate = predicate ? &predicate : nullptr;
   return true;
 }
 
@@ -93,13 +91,13 @@ Wait WaitForEndOfFrame() {
 
 Wait WaitUntil(std::function<bool()> predicate) {
   Wait wait = MakeWait(WaitKind::Until);
-  wait.state.predicate = std::move(predicate);
+  wait.predicate = std::move(predicate);
   return wait;
 }
 
 Wait WaitWhile(std::function<bool()> predicate) {
   Wait wait = MakeWait(WaitKind::While);
-  wait.state.predicate = std::move(predicate);
+  wait.predicate = std::move(predicate);
   return wait;
 }
 

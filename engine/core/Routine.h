@@ -36,12 +36,19 @@ struct RoutineHandle {
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, Realtime, EndOfFrame, Until, While, Routine };
 
+// What a suspended routine waits for, in its promise. Kept small: a frame loop's scheduler reads it for
+// every routine every frame. A predicate stays in the awaiter (which lives in the routine's frame until the
+// wait is over); the state points at it.
 struct WaitState {
+  WaitState() : until(0) {}
   WaitKind kind = WaitKind::None;
-  int frame = 0;     // frame count at which the wait began (end-of-frame: first frame it may resume in)
-  double until = 0;  // game or wall-clock time at which a timed wait is over
-  std::function<bool()> predicate;
-  RoutineHandle awaited;
+  int frame = 0;  // frame count at which the wait began (end-of-frame: first frame it may resume in)
+  // What the wait's kind needs, one at a time.
+  union {
+    double until;                            // Seconds, Realtime: game or wall-clock time it is over at
+    RoutineHandle awaited;                   // Routine
+    const std::function<bool()>* predicate;  // Until, While
+  };
 };
 
 class [[nodiscard]] Routine {
@@ -91,6 +98,7 @@ class [[nodiscard]] Routine {
 namespace routine_detail {
 struct Wait {
   WaitState state;
+  std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   bool await_suspend(Routine::Handle waiting);
   void await_resume() const noexcept {}
@@ -102,7 +110,6 @@ struct NextFrameWait {
     WaitState& wait = waiting.promise().wait;
     wait.kind = WaitKind::NextFrame;
     wait.frame = Time::frameCount();
-    if (wait.predicate) wait.predicate = nullptr;  // release what an earlier WaitUntil captured
     return true;
   }
   void await_resume() const noexcept {}

@@ -62,6 +62,11 @@ bool RoutineScheduler::IsSuspended(RoutineHandle routine) const {
   return record != nullptr && !record->running && !record->stopRequested;
 }
 
+std::vector<RoutineHandle>& RoutineScheduler::WaitersOf(uint32_t slot) {
+  if (_waitersOf.size() <= slot) _waitersOf.resize(_records.SlotCount());
+  return _waitersOf[slot];
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
   if (!IsRunning(handle)) return;
   Record& record = _records[handle.index];
@@ -158,8 +163,9 @@ void RoutineScheduler::Enqueue(RoutineHandle routine, const WaitState& wait) {
       return;
     case WaitKind::Routine:
       if (Record* awaited = _records.Find(wait.awaited.index, wait.awaited.generation)) {
+        awaited->awaited = true;
         // Waiters stopped meanwhile would pile up on a long-lived routine: sweep at each doubling.
-        auto& waiters = awaited->waiters;
+        auto& waiters = WaitersOf(wait.awaited.index);
         if (waiters.size() >= 16 && (waiters.size() & (waiters.size() - 1)) == 0)
           std::erase_if(waiters, [&](RoutineHandle waiter) { return !IsSuspended(waiter); });
         waiters.push_back(routine);
@@ -191,8 +197,12 @@ void RoutineScheduler::Finish(uint32_t slot) {
   if (record.owner != nullptr) UnlinkFromOwner(slot);
   record.stopRequested = false;
   record.handle = nullptr;
-  _woken.insert(_woken.end(), record.waiters.begin(), record.waiters.end());
-  record.waiters.clear();
+  if (record.awaited) {
+    record.awaited = false;
+    std::vector<RoutineHandle>& waiters = _waitersOf[slot];
+    _woken.insert(_woken.end(), waiters.begin(), waiters.end());
+    waiters.clear();
+  }
   _records.Release(slot);
   handle.destroy();  // releases the routine's locals
 }
@@ -219,7 +229,9 @@ void RoutineScheduler::ResumeWoken() {
 void RoutineScheduler::ResumeNextFrameWaits(int frame) {
   _batch.swap(_nextFrame);
   for (const Waiting& waiting : _batch) {
-    if (!IsSuspended(waiting.routine)) continue;
+    // One look at the record: it is the same check as IsSuspended.
+    const Record* record = _records.Find(waiting.routine.index, waiting.routine.generation);
+    if (record == nullptr || record->running || record->stopRequested) continue;
     if (frame > waiting.frame) {
       Resume(waiting.routine.index);
     } else {
@@ -266,7 +278,7 @@ bool RoutineScheduler::PredicateHolds(uint32_t slot) {
   // frame under it, so the routine counts as running until the predicate returns.
   _records[slot].running = true;
   const WaitState& wait = _records[slot].handle.promise().wait;
-  const bool holds = wait.predicate && wait.predicate();
+  const bool holds = wait.predicate != nullptr && *wait.predicate && (*wait.predicate)();
   const bool until = wait.kind == WaitKind::Until;
   Record& record = _records[slot];
   record.running = false;

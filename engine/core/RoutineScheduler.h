@@ -45,14 +45,16 @@ class RoutineScheduler {
   void DropAll(const Component* owner);  // teardown: routines and delayed calls of a dying component
 
  private:
+  // 32 bytes: the next-frame pass reads one per routine per frame. The rare list of routines awaiting this
+  // one lives beside the records (_waitersOf), by slot.
   struct Record {
     Routine::Handle handle;
     Component* owner = nullptr;
-    std::vector<RoutineHandle> waiters;                    // routines that await this one
     uint32_t previousOfOwner = SlotPool<Record>::kNoSlot;  // the owner's routines, linked through their
     uint32_t nextOfOwner = SlotPool<Record>::kNoSlot;      // slots, so teardown visits only its own
     bool running = false;                                  // inside resume: its frame cannot be destroyed yet
     bool stopRequested = false;
+    bool awaited = false;  // _waitersOf[slot] may hold routines
   };
   struct Waiting {
     RoutineHandle routine;
@@ -78,6 +80,7 @@ class RoutineScheduler {
   void LinkToOwner(uint32_t slot);
   void UnlinkFromOwner(uint32_t slot);
   bool IsSuspended(RoutineHandle routine) const;
+  std::vector<RoutineHandle>& WaitersOf(uint32_t slot);
   void Resume(uint32_t slot);
   // The rare paths of Resume, kept out of it so that resuming a frame loop stays a few instructions.
   [[gnu::noinline]] void Enqueue(RoutineHandle routine, const WaitState& wait);
@@ -92,6 +95,7 @@ class RoutineScheduler {
   void SweepCancelledInvokes();
 
   SlotPool<Record> _records;
+  std::vector<std::vector<RoutineHandle>> _waitersOf;  // by slot, grown when a routine is first awaited
   std::vector<Waiting> _nextFrame;
   std::vector<Timer> _timers;          // a min-heap on (until, order)
   std::vector<Timer> _realtimeTimers;  // likewise, on the wall clock

@@ -97,7 +97,8 @@ GameObject* Scene::CreateUnderConstruction(std::string name, Transform* parent) 
 }
 
 void Scene::FinishConstruction(GameObject& root) {
-  std::vector<Transform*> pending{root.transform()};
+  std::vector<Transform*>& pending = _constructionWalk;
+  pending.assign(1, root.transform());
   while (!pending.empty()) {
     Transform* at = pending.back();
     pending.pop_back();
@@ -355,8 +356,8 @@ void Scene::QueueDueDelayedDestroys() {
 
 void Scene::RunTeardown() {
   // OnDestroy may destroy more; keep going until nothing is queued.
-  std::vector<Ref<GameObject>> objects;
-  std::vector<Ref<Component>> components;
+  std::vector<Ref<GameObject>>& objects = _teardownBatch;
+  std::vector<Ref<Component>>& components = _componentTeardownBatch;
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
     components.swap(_componentDestroyQueue);
     for (const Ref<Component>& ref : components) {
@@ -378,6 +379,7 @@ void Scene::TearDown(GameObject& object) {
   object.RefreshActivation(parent == nullptr ||
                            parent->gameObject()->activeInHierarchy());  // OnDisable below
   SendDestroy(object);
+  GiveBuffersBack(object);
   auto& siblings = object.transform()->SiblingList();
   siblings.erase(std::remove(siblings.begin(), siblings.end(), object.transform()), siblings.end());
   object.transform()->_parent = nullptr;
@@ -393,13 +395,20 @@ void Scene::SendDestroy(GameObject& object) {
     if (component._awoken) component.OnDestroy();
     _routines.DropAll(&component);
   }
-  const std::vector<Transform*> children = object.transform()->children();
-  for (Transform* child : children) SendDestroy(*child->gameObject());
+  ForEachChildOf(*object.transform(), [&](Transform& child) { SendDestroy(*child.gameObject()); });
+}
+
+// After every OnDestroy of the tree, while all of it still lives: a component's Fields may reach its
+// object's other parts.
+void Scene::GiveBuffersBack(GameObject& object) {
+  for (const auto& component : object._components) {
+    if (component.get() != object.transform()) component->GiveBuffersBack();
+  }
+  ForEachChildOf(*object.transform(), [&](Transform& child) { GiveBuffersBack(*child.gameObject()); });
 }
 
 void Scene::Unlink(GameObject& object) {
-  const std::vector<Transform*> children = object.transform()->children();
-  for (Transform* child : children) Unlink(*child->gameObject());
+  ForEachChildOf(*object.transform(), [&](Transform& child) { Unlink(*child.gameObject()); });
   UnindexTag(object);
   for (const auto& component : object._components) {
     if (component->_sceneIndex < _components.size() &&
@@ -435,6 +444,7 @@ void Scene::TearDownComponent(Component& component) {
     UnindexType(component);
     UnindexFrameHooks(component);
   }
+  component.GiveBuffersBack();
   object.RemoveComponent(component);
 }
 

@@ -145,6 +145,16 @@ class Scene {
   friend class Transform;
 
   void Register(GameObject& object);
+  // Calls `visit` for each child `parent` has now, even if the visits change its children (as a copy of the
+  // list would), without allocating: the copies share one stack.
+  template <typename Visit>
+  void ForEachChildOf(const Transform& parent, Visit&& visit) {
+    const size_t begin = _childWalk.size();
+    _childWalk.insert(_childWalk.end(), parent.children().begin(), parent.children().end());
+    const size_t end = _childWalk.size();
+    for (size_t i = begin; i < end; ++i) visit(*_childWalk[i]);
+    _childWalk.resize(begin);
+  }
   void RegisterComponent(Component& component) {
     component._sceneIndex = _components.size();
     _components.push_back(&component);
@@ -195,6 +205,7 @@ class Scene {
   void TearDown(GameObject& object);
   void TearDownComponent(Component& component);
   void SendDestroy(GameObject& object);
+  void GiveBuffersBack(GameObject& object);
   void Unlink(GameObject& object);
   void CompactComponents();
   static void CompactWalk(std::vector<Component*>& walk, uint32_t Component::*index);
@@ -217,7 +228,11 @@ class Scene {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> _tagIndex;
   std::unordered_map<std::string, std::unique_ptr<SpatialIndex>, StringHash, std::equal_to<>> _spatialIndexes;
+  std::vector<Transform*> _childWalk;  // the stack of ForEachChildOf
+  std::vector<Transform*> _constructionWalk;
   std::vector<Ref<GameObject>> _destroyQueue;
+  std::vector<Ref<GameObject>> _teardownBatch;
+  std::vector<Ref<Component>> _componentTeardownBatch;
   std::vector<Ref<Component>> _componentDestroyQueue;
   struct DelayedDestroy {
     Ref<GameObject> object;

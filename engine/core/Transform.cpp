@@ -6,6 +6,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SpareBuffers.h"
 #include "engine/core/SpatialIndex.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ Affine2D Affine2D::Trs(Vec2 translation, float degrees, Vec2 scale) {
   const float radians = degrees * Mathf::Deg2Rad;
   const float cs = std::cos(radians), sn = std::sin(radians);
   return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
+}
+
+Transform::~Transform() {
+  SpareBuffers<std::vector<Transform*>>::Give(_children);
 }
 
 void Transform::Fields(FieldVisitor& visitor) {
@@ -146,7 +151,10 @@ Vec3 Transform::TransformVector(Vec3 local) const {
 }
 
 std::vector<Transform*>& Transform::SiblingList() const {
-  return _parent ? _parent->_children : gameObject()->scene()._roots;
+  if (_parent == nullptr) return gameObject()->scene()._roots;
+  // A parent's first child: its list takes the memory of a list a destroyed parent gave back.
+  if (_parent->_children.capacity() == 0) _parent->_children = SpareBuffers<std::vector<Transform*>>::Take();
+  return _parent->_children;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

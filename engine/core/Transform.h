@@ -24,6 +24,7 @@ class Transform : public Component {
  public:
   static constexpr const char* kTypeName = "Transform";
   const char* TypeName() const override { return kTypeName; }
+  ~Transform() override;
   void Fields(FieldVisitor& visitor) override;
 
   Vec3 localPosition() const { return _localPosition; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SpareBuffers.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/JsonParse.h"
 #include "engine/data/Template.h"
@@ -12,27 +13,34 @@ namespace engine {
 using nlohmann::ordered_json;
 
 namespace {
-const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "transform", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"name", "tag", "active", "transform", "components", "children"};
 
-std::string TextMember(const ordered_json& node, const char* key, const std::string& fallback,
-                       const std::string& place) {
+// The member's text, or `fallback` when it is absent.
+std::string_view TextMember(const ordered_json& node, const char* key, std::string_view fallback,
+                            const TemplatePlace& place) {
   auto found = node.find(key);
   if (found == node.end()) return fallback;
-  if (!found->is_string()) throw TemplateError(place + "." + key + ": expected text");
-  return found->get<std::string>();
+  if (!found->is_string()) throw TemplateError(place.Describe() + "." + key + ": expected text");
+  return found->get_ref<const std::string&>();
 }
 }  // namespace
 
-TemplateBuilder::TemplateBuilder(Scene& scene, std::string source)
-    : _scene(scene), _source(std::move(source)) {}
+// The lists keep the memory of earlier builds: a shot made every frame allocates none.
+TemplateBuilder::TemplateBuilder(Scene& scene, std::string_view source)
+    : _scene(scene),
+      _source(source),
+      _tops(SpareBuffers<std::vector<GameObject*>>::Take()),
+      _pending(SpareBuffers<std::vector<PendingReference>>::Take()) {}
 
 TemplateBuilder::~TemplateBuilder() {
   if (!_finished) Abandon();
+  SpareBuffers<std::vector<GameObject*>>::Give(_tops);
+  SpareBuffers<std::vector<PendingReference>>::Give(_pending);
 }
 
 GameObject* TemplateBuilder::Build(const ordered_json& node, Transform* parent) {
   try {
-    GameObject* top = BuildObject(node, parent, nullptr, _source + ": ", 1);
+    GameObject* top = BuildObject(node, parent, nullptr, TemplatePlace{nullptr, "", _source, -1, ": "}, 1);
     _tops.push_back(top);
     return top;
   } catch (...) {
@@ -42,27 +50,28 @@ GameObject* TemplateBuilder::Build(const ordered_json& node, Transform* parent) 
 }
 
 GameObject* TemplateBuilder::BuildObject(const ordered_json& node, Transform* parent, GameObject* top,
-                                         const std::string& place, int depth) {
-  if (!node.is_object()) throw TemplateError(place + "expected an object");
-  const std::string name = TextMember(node, "name", "GameObject", place);
-  const std::string here = place + "/" + name;
+                                         const TemplatePlace& place, int depth) {
+  if (!node.is_object()) throw TemplateError(place.Describe() + "expected an object");
+  const std::string_view name = TextMember(node, "name", "GameObject", place);
+  const TemplatePlace here{&place, "/", name};
   // Checked before anything is made, so no tree can grow past what the stack and the frame can carry.
   if (depth > kMaxJsonDepth)
-    throw TemplateError(fmt::format("{}: objects nested deeper than {} levels", here, kMaxJsonDepth));
+    throw TemplateError(
+        fmt::format("{}: objects nested deeper than {} levels", here.Describe(), kMaxJsonDepth));
   if (++_objectCount > kMaxObjects)
-    throw TemplateError(fmt::format("{}: more than {} objects", here, kMaxObjects));
+    throw TemplateError(fmt::format("{}: more than {} objects", here.Describe(), kMaxObjects));
   for (const auto& [key, value] : node.items()) {
-    if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-      throw TemplateError(here + ": unknown key '" + key + "'");
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+      throw TemplateError(here.Describe() + ": unknown key '" + key + "'");
   }
-  GameObject* object = _scene.CreateUnderConstruction(name, parent);
+  GameObject* object = _scene.CreateUnderConstruction(SpareString(name), parent);
   if (top == nullptr) {
     _tops.push_back(object);  // so that a failure below removes it; Build re-adds it once
     top = object;
   }
   object->SetTag(TextMember(node, "tag", "Untagged", here));
   if (auto active = node.find("active"); active != node.end()) {
-    if (!active->is_boolean()) throw TemplateError(here + ".active: expected true or false");
+    if (!active->is_boolean()) throw TemplateError(here.Describe() + ".active: expected true or false");
     object->SetActive(active->get<bool>());
   }
   if (auto transform = node.find("transform"); transform != node.end())
@@ -70,7 +79,7 @@ GameObject* TemplateBuilder::BuildObject(const ordered_json& node, Transform* pa
   if (auto components = node.find("components"); components != node.end())
     AddComponents(*object, *components, top, here);
   if (auto children = node.find("children"); children != node.end()) {
-    if (!children->is_array()) throw TemplateError(here + ".children: expected a list");
+    if (!children->is_array()) throw TemplateError(here.Describe() + ".children: expected a list");
     for (const auto& child : *children) BuildObject(child, object->transform(), top, here, depth + 1);
   }
   if (top == object) _tops.pop_back();
@@ -78,14 +87,14 @@ GameObject* TemplateBuilder::BuildObject(const ordered_json& node, Transform* pa
 }
 
 void TemplateBuilder::ApplyTransform(GameObject& object, const ordered_json& node, GameObject* top,
-                                     const std::string& place) {
-  const std::string here = place + " [transform]";
-  if (!node.is_object()) throw TemplateError(here + ": expected an object");
-  const std::string type = TextMember(node, "type", "Transform", here);
+                                     const TemplatePlace& place) {
+  const TemplatePlace here{&place, " [transform]"};
+  if (!node.is_object()) throw TemplateError(here.Describe() + ": expected an object");
+  const std::string_view type = TextMember(node, "type", "Transform", here);
   if (type != "Transform") {
     std::unique_ptr<Component> replacement = ComponentRegistry::Create(type);
     if (replacement == nullptr || dynamic_cast<Transform*>(replacement.get()) == nullptr)
-      throw TemplateError(here + ": unknown transform type '" + type + "'");
+      throw TemplateError(here.Describe() + ": unknown transform type '" + std::string(type) + "'");
     object.AddComponent(std::move(replacement));
   }
   TemplateFieldReader reader(node, here, top, _pending);
@@ -94,19 +103,20 @@ void TemplateBuilder::ApplyTransform(GameObject& object, const ordered_json& nod
 }
 
 void TemplateBuilder::AddComponents(GameObject& object, const ordered_json& list, GameObject* top,
-                                    const std::string& place) {
-  if (!list.is_array()) throw TemplateError(place + ".components: expected a list");
+                                    const TemplatePlace& place) {
+  if (!list.is_array()) throw TemplateError(place.Describe() + ".components: expected a list");
   for (size_t i = 0; i < list.size(); ++i) {
     const ordered_json& entry = list[i];
-    const std::string at = place + ".components[" + std::to_string(i) + "]";
-    if (!entry.is_object()) throw TemplateError(at + ": expected an object");
-    const std::string type = TextMember(entry, "type", "", at);
+    const TemplatePlace at{&place, ".components", "", static_cast<long>(i)};
+    if (!entry.is_object()) throw TemplateError(at.Describe() + ": expected an object");
+    const std::string_view type = TextMember(entry, "type", "", at);
     std::unique_ptr<Component> component = ComponentRegistry::Create(type);
-    if (component == nullptr) throw TemplateError(at + ": unknown component type '" + type + "'");
+    if (component == nullptr)
+      throw TemplateError(at.Describe() + ": unknown component type '" + std::string(type) + "'");
     if (dynamic_cast<Transform*>(component.get()) != nullptr)
-      throw TemplateError(at + ": a transform goes under \"transform\"");
+      throw TemplateError(at.Describe() + ": a transform goes under \"transform\"");
     Component* added = object.AddComponent(std::move(component));
-    const std::string here = place + " [" + type + "]";
+    const TemplatePlace here{&place, " [", type, -1, "]"};
     TemplateFieldReader reader(entry, here, top, _pending);
     added->Fields(reader);
     reader.RejectUnknown({"type"});

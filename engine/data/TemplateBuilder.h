@@ -3,6 +3,7 @@
 // one wake-up for the whole tree. Used by Instantiate and by scene files.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/TemplateFields.h"
@@ -18,7 +19,8 @@ class TemplateBuilder {
   // levels of objects, the same as the JSON reader's.
   static constexpr int kMaxObjects = 10000;
 
-  TemplateBuilder(Scene& scene, std::string source);
+  // `source` names the file in errors; it must outlive the builder.
+  TemplateBuilder(Scene& scene, std::string_view source);
   ~TemplateBuilder();  // an unfinished build is removed
   TemplateBuilder(const TemplateBuilder&) = delete;
   TemplateBuilder& operator=(const TemplateBuilder&) = delete;
@@ -30,16 +32,16 @@ class TemplateBuilder {
 
  private:
   GameObject* BuildObject(const nlohmann::ordered_json& node, Transform* parent, GameObject* top,
-                          const std::string& place, int depth);
+                          const TemplatePlace& place, int depth);
   void ApplyTransform(GameObject& object, const nlohmann::ordered_json& node, GameObject* top,
-                      const std::string& place);
+                      const TemplatePlace& place);
   void AddComponents(GameObject& object, const nlohmann::ordered_json& list, GameObject* top,
-                     const std::string& place);
+                     const TemplatePlace& place);
   GameObject* ResolvePath(const std::string& path, GameObject* top) const;
   void Abandon();
 
   Scene& _scene;
-  std::string _source;
+  std::string_view _source;
   std::vector<GameObject*> _tops;
   std::vector<PendingReference> _pending;
   int _objectCount = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SpareBuffers.h"
 #include "engine/data/Template.h"
 
 namespace engine {
@@ -72,28 +73,47 @@ std::string RelativePath(const GameObject& root, const GameObject& object) {
 
 // --- Reading ---
 
-TemplateFieldReader::TemplateFieldReader(const ordered_json& fields, std::string location, GameObject* top,
-                                         std::vector<PendingReference>& pending)
-    : _fields(fields), _location(std::move(location)), _top(top), _pending(pending) {}
+std::string TemplatePlace::Describe() const {
+  std::string words = outer != nullptr ? outer->Describe() : std::string();
+  words.append(prefix).append(text);
+  if (index >= 0) words.append("[").append(std::to_string(index)).append("]");
+  words.append(suffix);
+  return words;
+}
+
+TemplateFieldReader::TemplateFieldReader(const ordered_json& fields, const TemplatePlace& location,
+                                         GameObject* top, std::vector<PendingReference>& pending)
+    : _fields(fields), _location(location), _top(top), _pending(pending) {}
 
 const ordered_json* TemplateFieldReader::Member(const char* name) {
   if (!_fields.is_object()) return nullptr;
   auto found = _fields.find(name);
   if (found == _fields.end()) return nullptr;
-  _consumed.emplace_back(name);
+  const auto position = static_cast<size_t>(std::distance(_fields.begin(), found));
+  if (position < 64) {
+    _consumedFirst |= uint64_t{1} << position;
+  } else {
+    if (_consumedRest.size() <= position - 64) _consumedRest.resize(position - 63);
+    _consumedRest[position - 64] = true;
+  }
   return &*found;
 }
 
 void TemplateFieldReader::Fail(const char* name, const std::string& problem) const {
-  throw TemplateError(_location + "." + name + ": " + problem);
+  throw TemplateError(_location.Describe() + "." + name + ": " + problem);
 }
 
-void TemplateFieldReader::RejectUnknown(const std::vector<std::string>& ignored) const {
+void TemplateFieldReader::RejectUnknown(std::initializer_list<std::string_view> ignored) const {
   if (!_fields.is_object()) return;
+  size_t position = 0;
   for (const auto& [key, value] : _fields.items()) {
-    if (std::find(_consumed.begin(), _consumed.end(), key) != _consumed.end()) continue;
+    const bool consumed = position < 64
+                              ? (_consumedFirst >> position & 1) != 0
+                              : position - 64 < _consumedRest.size() && _consumedRest[position - 64];
+    ++position;
+    if (consumed) continue;
     if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-    throw TemplateError(_location + ": unknown field '" + key + "'");
+    throw TemplateError(_location.Describe() + ": unknown field '" + key + "'");
   }
 }
 
@@ -130,8 +150,8 @@ void TemplateFieldReader::Field(const char* name, float& value) {
   value = member->get<float>();
 }
 
-std::string TemplateFieldReader::Text(const char* name, const ordered_json& value,
-                                      const char* expected) const {
+const std::string& TemplateFieldReader::Text(const char* name, const ordered_json& value,
+                                             const char* expected) const {
   if (!value.is_string()) Fail(name, expected);
   const auto& text = value.get_ref<const std::string&>();
   if (text.size() > kMaxTextLength)
@@ -142,7 +162,9 @@ std::string TemplateFieldReader::Text(const char* name, const ordered_json& valu
 void TemplateFieldReader::Field(const char* name, std::string& value) {
   const ordered_json* member = Member(name);
   if (member == nullptr) return;
-  value = Text(name, *member, "expected text");
+  const std::string& text = Text(name, *member, "expected text");
+  if (value.capacity() < text.size()) value = SpareBuffers<std::string>::Take();  // of a destroyed object
+  value.assign(text);
 }
 
 void TemplateFieldReader::Field(const char* name, Vec2& value) {
@@ -194,11 +216,11 @@ void TemplateFieldReader::Field(const char* name, std::vector<float>& values) {
 }
 
 void TemplateFieldReader::ReadReference(const char* name, const ordered_json& value, RefField field,
-                                        const std::string& where) {
+                                        const TemplatePlace& where) {
   if (value.is_null()) {
     field.set(field.ref, nullptr);
   } else if (value.is_string()) {
-    _pending.push_back({field, value.get<std::string>(), _top, where});
+    _pending.push_back({field, value.get<std::string>(), _top, where.Describe()});
   } else if (IsLiveHandle(value)) {
     // A copy of a live object keeps its references to objects outside the copied tree.
     Object* live = Object::Lookup(value["$slot"].get<uint32_t>(), value["$generation"].get<uint32_t>());
@@ -210,7 +232,7 @@ void TemplateFieldReader::ReadReference(const char* name, const ordered_json& va
 
 void TemplateFieldReader::Reference(const char* name, RefField field) {
   const ordered_json* member = Member(name);
-  if (member != nullptr) ReadReference(name, *member, field, _location + "." + name);
+  if (member != nullptr) ReadReference(name, *member, field, TemplatePlace{&_location, ".", name});
 }
 
 void TemplateFieldReader::ReferenceList(const char* name, std::vector<RefField>& fields, void* list,
@@ -221,7 +243,7 @@ void TemplateFieldReader::ReferenceList(const char* name, std::vector<RefField>&
   if (!member->is_array()) Fail(name, "expected a list of paths");
   resize(list, member->size(), fields);
   for (size_t i = 0; i < member->size(); ++i) {
-    ReadReference(name, (*member)[i], fields[i], _location + "." + name + "[" + std::to_string(i) + "]");
+    ReadReference(name, (*member)[i], fields[i], TemplatePlace{&_location, ".", name, static_cast<long>(i)});
   }
 }
 
@@ -233,8 +255,8 @@ void TemplateFieldReader::RecordList(const char* name, void* list, size_t, void 
   resize(list, member->size());
   for (size_t i = 0; i < member->size(); ++i) {
     const ordered_json& element = (*member)[i];
-    const std::string where = _location + "." + name + "[" + std::to_string(i) + "]";
-    if (!element.is_object()) throw TemplateError(where + ": expected a record");
+    const TemplatePlace where{&_location, ".", name, static_cast<long>(i)};
+    if (!element.is_object()) throw TemplateError(where.Describe() + ": expected a record");
     TemplateFieldReader reader(element, where, _top, _pending);
     visit(list, i, reader);
     reader.RejectUnknown({});

@@ -1,7 +1,10 @@
 #pragma once
 // The visitors that move declared component fields between live components and template JSON.
+#include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
@@ -9,6 +12,23 @@
 namespace engine {
 
 class GameObject;
+
+// Where in a template a value sits ("Prefabs/Unit: /Unit/Muzzle [SpriteRenderer]"), kept as a chain of
+// pieces and put into words only when an error or a reference needs it, so a build that succeeds spends
+// nothing on describing places. Every piece must outlive the chain's use.
+struct TemplatePlace {
+  TemplatePlace(const TemplatePlace* outerPlace, std::string_view prefixText, std::string_view placeText = {},
+                long placeIndex = -1, std::string_view suffixText = {})
+      : outer(outerPlace), prefix(prefixText), text(placeText), index(placeIndex), suffix(suffixText) {}
+
+  const TemplatePlace* outer = nullptr;
+  std::string_view prefix;
+  std::string_view text;
+  long index = -1;  // written as "[index]" after the text when not negative
+  std::string_view suffix;
+
+  std::string Describe() const;
+};
 
 // A reference read from a template, resolved once the whole tree exists.
 struct PendingReference {
@@ -25,10 +45,10 @@ class TemplateFieldReader : public FieldVisitor {
   // Longest text a template may give a field, in bytes: a label, a path or a description, never a book.
   static constexpr size_t kMaxTextLength = 10000;
 
-  TemplateFieldReader(const nlohmann::ordered_json& fields, std::string location, GameObject* top,
+  TemplateFieldReader(const nlohmann::ordered_json& fields, const TemplatePlace& location, GameObject* top,
                       std::vector<PendingReference>& pending);
   // Throws TemplateError for any member that no field declaration consumed (except those in `ignored`).
-  void RejectUnknown(const std::vector<std::string>& ignored) const;
+  void RejectUnknown(std::initializer_list<std::string_view> ignored) const;
 
   void Field(const char* name, bool& value) override;
   void Field(const char* name, int& value) override;
@@ -49,16 +69,18 @@ class TemplateFieldReader : public FieldVisitor {
 
  private:
   const nlohmann::ordered_json* Member(const char* name);
-  std::string Text(const char* name, const nlohmann::ordered_json& value, const char* expected) const;
+  const std::string& Text(const char* name, const nlohmann::ordered_json& value, const char* expected) const;
   [[noreturn]] void Fail(const char* name, const std::string& problem) const;
   void ReadReference(const char* name, const nlohmann::ordered_json& value, RefField field,
-                     const std::string& where);
+                     const TemplatePlace& where);
 
   const nlohmann::ordered_json& _fields;
-  std::string _location;
+  const TemplatePlace& _location;
   GameObject* _top;
   std::vector<PendingReference>& _pending;
-  std::vector<std::string> _consumed;
+  // Which members were read, by their place in the object: a bit each for the first 64, a list past them.
+  uint64_t _consumedFirst = 0;
+  std::vector<bool> _consumedRest;
 };
 
 // Writes fields into a JSON object. References inside `root`'s tree are written as paths from it; others

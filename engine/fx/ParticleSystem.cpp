@@ -32,12 +32,21 @@ void ParticleSystem::Update() {
   Simulate(Time::deltaTime());
 }
 
+namespace {
+// The systems of one Play or Stop; neither runs game code, so one list serves every call.
+std::vector<ParticleSystem*>& SystemsBelow(const GameObject& object) {
+  static std::vector<ParticleSystem*> systems;
+  object.GetComponentsInChildren(systems);
+  return systems;
+}
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
   if (!withChildren) {
     Emit();
     return;
   }
-  for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>()) system->Emit();
+  for (ParticleSystem* system : SystemsBelow(*gameObject())) system->Emit();
 }
 
 void ParticleSystem::Stop(bool withChildren) {
@@ -45,8 +54,7 @@ void ParticleSystem::Stop(bool withChildren) {
     _aliveCount = 0;
     return;
   }
-  for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>())
-    system->_aliveCount = 0;
+  for (ParticleSystem* system : SystemsBelow(*gameObject())) system->_aliveCount = 0;
 }
 
 void ParticleSystem::Emit() {

@@ -16,15 +16,11 @@
 #include "engine/core/SlotPool.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenValue.h"
 
 namespace engine {
 
 class Transform;
-
-// Up to four floats that a value tween blends component by component (a float, Vec2, Vec3 or Color).
-struct TweenValue {
-  float v[4] = {0, 0, 0, 0};
-};
 
 // What a tween writes each step.
 enum class TweenProperty : uint8_t {

@@ -11,32 +11,6 @@ TweenSystem& System() {
   return Scene::Current().GetSystem<TweenSystem>();
 }
 
-TweenValue Pack(float value) {
-  return {{value, 0, 0, 0}};
-}
-TweenValue Pack(Vec2 value) {
-  return {{value.x, value.y, 0, 0}};
-}
-TweenValue Pack(Vec3 value) {
-  return {{value.x, value.y, value.z, 0}};
-}
-TweenValue Pack(Color value) {
-  return {{value.r, value.g, value.b, value.a}};
-}
-
-template <typename T>
-T Unpack(const TweenValue& value) {
-  if constexpr (std::is_same_v<T, float>) {
-    return value.v[0];
-  } else if constexpr (std::is_same_v<T, Vec2>) {
-    return {value.v[0], value.v[1]};
-  } else if constexpr (std::is_same_v<T, Vec3>) {
-    return {value.v[0], value.v[1], value.v[2]};
-  } else {
-    return {value.v[0], value.v[1], value.v[2], value.v[3]};
-  }
-}
-
 template <typename T>
 Tween ValueTween(Object* target, const std::function<T()>& get, std::function<void(T)> set, T end,
                  float duration) {
@@ -45,8 +19,8 @@ Tween ValueTween(Object* target, const std::function<T()>& get, std::function<vo
     return {};
   }
   return System().AddValueTween(
-      target, [get] { return Pack(get()); }, Pack(end), duration,
-      [set = std::move(set)](const TweenValue& value) { set(Unpack<T>(value)); });
+      target, [get] { return PackTweenValue(get()); }, PackTweenValue(end), duration,
+      [set = std::move(set)](const TweenValue& value) { set(UnpackTweenValue<T>(value)); });
 }
 
 }  // namespace
@@ -96,6 +70,13 @@ Tween To(Object* target, std::function<Color()> get, std::function<void(Color)> 
          float duration) {
   return ValueTween<Color>(target, get, std::move(set), end, duration);
 }
+
+namespace tween_detail {
+Tween AddValueTween(Object* target, std::function<TweenValue()> read, TweenValue end, float duration,
+                    std::function<void(const TweenValue&)> apply) {
+  return System().AddValueTween(target, std::move(read), end, duration, std::move(apply));
+}
+}  // namespace tween_detail
 
 Sequence MakeSequence() {
   return System().AddSequence();

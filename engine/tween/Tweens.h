@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenValue.h"
 
 namespace engine {
 
@@ -37,6 +38,22 @@ Tween To(Object* target, std::function<Vec2()> get, std::function<void(Vec2)> se
 Tween To(Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration);
 Tween To(Object* target, std::function<Color()> get, std::function<void(Color)> set, Color end,
          float duration);
+
+namespace tween_detail {
+Tween AddValueTween(Object* target, std::function<TweenValue()> read, TweenValue end, float duration,
+                    std::function<void(const TweenValue&)> apply);
+}  // namespace tween_detail
+
+// The same for a getter and a setter of any callable type (a lambda): they are kept as they are, so a small
+// one (a captured pointer or two) costs no allocation, where wrapping a std::function would.
+template <typename Get, typename Set, TweenBlendable T>
+requires std::is_invocable_r_v<T, Get&> && std::is_invocable_v<Set&, T> Tween To(Object* target, Get get,
+                                                                                 Set set, T end,
+                                                                                 float duration) {
+  return tween_detail::AddValueTween(
+      target, [get]() mutable { return PackTweenValue(static_cast<T>(get())); }, PackTweenValue(end),
+      duration, [set](const TweenValue& value) mutable { set(UnpackTweenValue<T>(value)); });
+}
 
 Sequence MakeSequence();
 

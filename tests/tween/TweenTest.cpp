@@ -52,6 +52,43 @@ TEST_F(TweenTest, StartValueIsTakenWhenTheTweenIsCreated) {
   EXPECT_NEAR(value, 3, 1e-3f);
 }
 
+// Lambdas go to the tween as they are (no std::function around them): every value type still blends from
+// the value read at creation to the end, and the tween still dies with its target.
+TEST_F(TweenTest, LambdaValueTweensBlendEveryTypeAndDieWithTheirTarget) {
+  Vec2 point{0, 2};
+  Vec3 place{1, 1, 1};
+  Color tint{0, 0, 0, 1};
+  Tweens::To(
+      nullptr, [&] { return point; }, [&](Vec2 v) { point = v; }, Vec2{4, 6}, 1)
+      .SetEase(Ease::Linear);
+  Tweens::To(
+      nullptr, [&] { return place; }, [&](Vec3 v) { place = v; }, Vec3{3, 5, 7}, 1)
+      .SetEase(Ease::Linear);
+  GameObject* holder = Create("holder");
+  int writes = 0;
+  Tweens::To(
+      holder, [&] { return tint; },
+      [&](Color c) {
+        tint = c;
+        ++writes;
+      },
+      Color{1, 0.5f, 0, 0}, 1)
+      .SetEase(Ease::Linear);
+  StepFrames(30);
+  EXPECT_NEAR(point.x, 2, 1e-3f);
+  EXPECT_NEAR(point.y, 4, 1e-3f);
+  EXPECT_NEAR(place.z, 4, 1e-3f);
+  EXPECT_NEAR(tint.r, 0.5f, 1e-3f);
+  EXPECT_NEAR(tint.a, 0.5f, 1e-3f);
+  scene().Destroy(holder);
+  StepFrames(1);
+  const int writesAtDeath = writes;
+  StepFrames(40);
+  EXPECT_EQ(writes, writesAtDeath);
+  EXPECT_EQ(point, Vec2(4, 6));
+  EXPECT_EQ(place, Vec3(3, 5, 7));
+}
+
 TEST_F(TweenTest, KillWithCompletionAppliesTheFinalValueAndRunsOnCompleteOnce) {
   struct Case {
     bool complete;
