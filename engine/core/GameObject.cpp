@@ -68,6 +68,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   replacement->_localEuler = old->_localEuler;
   replacement->_localScale = old->_localScale;
   replacement->_parent = old->_parent;
+  replacement->_indexedInSubtree = old->_indexedInSubtree;
   replacement->_children = std::move(old->_children);
   for (Transform* child : replacement->_children) child->_parent = replacement.get();
   auto& siblings = old->SiblingList();

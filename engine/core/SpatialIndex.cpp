@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,7 @@ void SpatialIndex::Insert(GameObject& object) {
   _entries[entry].inGrid = false;
   object._spatialIndex = this;
   object._spatialEntry = entry;
+  object.transform()->CountIndexed(1);
   ++_count;
   if (!_entries[entry].loose) SetLoose(entry);  // a reused entry may still be listed
 }
@@ -56,6 +58,7 @@ void SpatialIndex::Remove(GameObject& object) {
   entry.inGrid = false;
   _freeEntries.push_back(object._spatialEntry);
   object._spatialIndex = nullptr;
+  object.transform()->CountIndexed(-1);
   --_count;
 }
 

@@ -166,7 +166,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   auto& oldSiblings = SiblingList();
   oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
+  const int indexed = _indexedInSubtree;
+  if (_parent != nullptr) _parent->CountIndexed(-indexed);
   _parent = parent;
+  if (_parent != nullptr) _parent->CountIndexed(indexed);
   SiblingList().push_back(this);
   gameObject()->scene().HierarchyChanged();
 
@@ -231,11 +234,20 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return false;
 }
 
+// Out-of-date world matrices spread down: a transform whose matrix is out of date has descendants whose
+// matrices are too (computing one brings its ancestors up to date), so a second move in the same frame stops
+// here unless an object an index follows sits below.
 void Transform::NotifyChanged() {
+  const bool alreadyDirty = _worldDirty;
   _worldDirty = true;
-  if (SpatialIndex* index = gameObject()->_spatialIndex) index->MarkMoved(*gameObject());
-  OnTransformChanged();
+  SpatialIndex* index = gameObject()->_spatialIndex;
+  if (index != nullptr) index->MarkMoved(*gameObject());
+  if (alreadyDirty && _indexedInSubtree == (index != nullptr ? 1 : 0)) return;
   for (Transform* child : _children) child->NotifyChanged();
+}
+
+void Transform::CountIndexed(int delta) {
+  for (Transform* at = this; at != nullptr; at = at->_parent) at->_indexedInSubtree += delta;
 }
 
 }  // namespace engine

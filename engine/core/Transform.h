@@ -74,8 +74,6 @@ class Transform : public Component {
   virtual bool IsRectTransform() const { return false; }
 
  protected:
-  // Called after any change that moves this object or its ancestors (rect layouts recompute on it).
-  virtual void OnTransformChanged() {}
   // True when LocalMatrix changes only through this Transform's own setters, so the world matrix may be
   // kept. A rect transform's also follows its parent's rect and, at the root, the screen and camera.
   virtual bool HasStableLocalMatrix() const { return true; }
@@ -83,6 +81,10 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class SpatialIndex;
+  // The spatial indexes follow objects that move: counts this object and its descendants that one follows,
+  // so a move need not walk a subtree whose world matrices are already out of date and that holds none.
+  void CountIndexed(int delta);
   std::vector<Transform*>& SiblingList() const;
   void NotifyChanged();
   bool CachesWorldMatrix() const;
@@ -94,6 +96,7 @@ class Transform : public Component {
   std::vector<Transform*> _children;
   mutable Affine2D _localToWorld;   // valid while _worldDirty is false
   mutable bool _worldDirty = true;  // set by NotifyChanged here and on every descendant
+  int _indexedInSubtree = 0;        // this object and its descendants that a spatial index follows
   int _hierarchyOrder = 0;          // written by Scene::NumberHierarchy
 };
 

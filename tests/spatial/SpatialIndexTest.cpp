@@ -260,6 +260,20 @@ TEST_F(SpatialIndexTest, FollowsTaggedChildrenWhenTheirParentMoves) {
   squad->transform()->SetPosition({-20, 0, 0});
   EXPECT_EQ(nearestTo({1, 0}), other);
   EXPECT_EQ(nearestTo({-19, 0}), member);
+
+  // Moves that find the parent's matrix already out of date still reach the member: twice between queries,
+  // after a query, and after the member changed parents (the new parent now counts it).
+  squad->transform()->SetPosition({30, 0, 0});
+  squad->transform()->SetPosition({40, 0, 0});
+  EXPECT_EQ(nearestTo({41, 0}), member);
+  GameObject* carrier = Create("Carrier");
+  member->transform()->SetParent(carrier->transform(), false);
+  carrier->transform()->SetPosition({-50, 0, 0});
+  carrier->transform()->SetPosition({-60, 0, 0});
+  EXPECT_EQ(nearestTo({-59, 0}), member);
+  squad->transform()->SetPosition({100, 0, 0});
+  squad->transform()->SetPosition({101, 0, 0});
+  EXPECT_EQ(nearestTo({-59, 0}), member) << "its old parent no longer moves it";
 }
 
 TEST_F(SpatialIndexTest, ABoundTooSmallIsWarnedAbout) {
