@@ -50,6 +50,13 @@ class GameObject : public Object {
 
   template <typename T>
   T* GetComponent() const {
+    // Most lookups name a component's own registered class: its type name is one pointer to compare, far
+    // cheaper than a cast, which stays for base classes and interfaces.
+    if constexpr (NamesItsOwnType<T>()) {
+      for (const auto& component : _components) {
+        if (component->TypeName() == T::kTypeName) return static_cast<T*>(component.get());
+      }
+    }
     for (const auto& component : _components) {
       if (auto* match = dynamic_cast<T*>(component.get()); match) return match;
     }
@@ -123,6 +130,15 @@ class GameObject : public Object {
   }
   void Attach(std::unique_ptr<Component> component);
   void ReplaceTransform(std::unique_ptr<Transform> transform);
+  // A component class that declares its own kTypeName and TypeName: an object answering that name is one.
+  template <typename T>
+  static constexpr bool NamesItsOwnType() {
+    if constexpr (std::is_base_of_v<Component, T> && requires { T::kTypeName; }) {
+      return std::is_same_v<decltype(&T::TypeName), const char* (T::*)() const>;
+    } else {
+      return false;
+    }
+  }
   // Recomputes activeInHierarchy here and below, sending OnEnable/OnDisable where it changed.
   void RefreshActivation(bool parentActive);
   void Activate(Component& component);

@@ -19,6 +19,19 @@ class Flagged {
 };
 class FlaggedMarker : public Marker, public Flagged {};
 
+// Named classes, as the game registers them, and a subclass that keeps its base's name.
+class NamedUnit : public Component {
+ public:
+  static constexpr const char* kTypeName = "NamedUnit";
+  const char* TypeName() const override { return kTypeName; }
+};
+class NamedBoss : public NamedUnit {
+ public:
+  static constexpr const char* kTypeName = "NamedBoss";
+  const char* TypeName() const override { return kTypeName; }
+};
+class UnnamedBoss : public NamedUnit {};
+
 using SceneQueryTest = SceneFixture;
 
 TEST_F(SceneQueryTest, TagIndexFollowsTagChangesActivationAndDestruction) {
@@ -70,6 +83,25 @@ TEST_F(SceneQueryTest, FindObjectsOfTypeAndComponentsInChildren) {
 }
 
 // Once a type has been asked for, its index must follow every later change exactly as a fresh scan would.
+// The lookup by type name must give what the cast gives: a base class finds its subclasses, a subclass never
+// takes its base for itself, whether it has a name of its own or keeps its base's.
+TEST_F(SceneQueryTest, GetComponentByNameAgreesWithTheCast) {
+  GameObject* unit = Create("unit");
+  NamedUnit* plain = unit->AddComponent<NamedUnit>();
+  EXPECT_EQ(unit->GetComponent<NamedUnit>(), plain);
+  EXPECT_EQ(unit->GetComponent<NamedBoss>(), nullptr);
+  EXPECT_EQ(unit->GetComponent<UnnamedBoss>(), nullptr);
+  GameObject* boss = Create("boss");
+  NamedBoss* named = boss->AddComponent<NamedBoss>();
+  EXPECT_EQ(boss->GetComponent<NamedUnit>(), named);
+  EXPECT_EQ(boss->GetComponent<NamedBoss>(), named);
+  GameObject* other = Create("other");
+  UnnamedBoss* unnamed = other->AddComponent<UnnamedBoss>();
+  EXPECT_EQ(other->GetComponent<NamedUnit>(), unnamed);
+  EXPECT_EQ(other->GetComponent<UnnamedBoss>(), unnamed);
+  EXPECT_EQ(other->GetComponent<NamedBoss>(), nullptr);
+}
+
 TEST_F(SceneQueryTest, TypeIndexFollowsAdditionsRemovalsAndCompaction) {
   GameObject* a = Create("a");
   GameObject* b = Create("b");
