@@ -120,6 +120,31 @@ TEST_F(GameSceneTest, AWonRunCollectedFromTheMainMenuRaisesTheBalanceAndTheDiffi
   EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "MEDIUM");
 }
 
+TEST_F(GameSceneTest, AResetTakesEffectOnlyOnceConfirmed) {
+  json script = CollectAndReturn(PlayAndBattle(60));
+  json& steps = script["steps"];
+  for (const char* path :
+       {"/Canvas/MainMenu/BattleMenu/ResetButton", "/Canvas/MainMenu/ResetConfirm/Box/Cancel"}) {
+    steps.push_back({{"click", {{"path", path}}}});
+    steps.push_back({{"wait", 1}});
+  }
+  const json cancelled = Play(script, "cancelled");
+  EXPECT_EQ(StoredCoins(cancelled), 9) << "Cancel keeps the progress";
+  EXPECT_EQ(cancelled["settings"]["CurrentDifficultyLevel"], 2);
+
+  for (const char* path :
+       {"/Canvas/MainMenu/BattleMenu/ResetButton", "/Canvas/MainMenu/ResetConfirm/Box/Confirm"}) {
+    steps.push_back({{"click", {{"path", path}}}});
+    steps.push_back({{"wait", 1}});
+  }
+  const json reset = Play(script, "reset");
+  EXPECT_EQ(StoredCoins(reset), 0);
+  EXPECT_EQ(reset["settings"]["CurrentDifficultyLevel"], 1);
+  EXPECT_TRUE(ActiveAt(reset, "/Canvas/MainMenu/BattleMenu")) << "back on the battle tab";
+  EXPECT_EQ(TextAt(reset, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "EASY");
+  EXPECT_EQ(TextAt(reset, "/Canvas/MainMenu/CoinBar/Label"), "0");
+}
+
 TEST_F(GameSceneTest, ASurrenderFromThePauseScreenEndsTheRunWithNothingWon) {
   json steps = PlayAndBattle(1);
   steps.push_back({{"click", {{"path", kPause}}}});
