@@ -43,8 +43,8 @@ using namespace engine;
 namespace {
 
 constexpr float kLongestStep = 1.0f / 3.0f;  // a stall (a dragged window) does not become one huge step
-// Until the main menu is assembled, the game opens on the backpack: roll, place, turn and merge.
-constexpr const char* kDefaultScene = "Scenes/InventorySandbox";
+// The whole game: the main menu, and from it the runs.
+constexpr const char* kDefaultScene = "Scenes/Game";
 
 // Keeps the events of this run for the state dump while the file sink keeps them for good.
 class TeeAnalytics : public AnalyticsService {

@@ -30,7 +30,8 @@ set(SCREENSHOT_BACKPACK ${CMAKE_BINARY_DIR}/screenshots/backpack.png)
 add_custom_command(
   OUTPUT ${SCREENSHOT_BACKPACK}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots ${CMAKE_BINARY_DIR}/screenshot-data
-  COMMAND satchel-siege --headless --seed 5 --script ${CMAKE_SOURCE_DIR}/packaging/screenshot-backpack.json
+  COMMAND satchel-siege --headless --seed 5 --scene Scenes/InventorySandbox
+          --script ${CMAKE_SOURCE_DIR}/packaging/screenshot-backpack.json
           --data-dir ${CMAKE_BINARY_DIR}/screenshot-data
           --screenshot ${SCREENSHOT_BACKPACK} > /dev/null
   DEPENDS satchel-siege art ${CMAKE_SOURCE_DIR}/packaging/screenshot-backpack.json

@@ -1,0 +1,162 @@
+// Runs of the game's own scene played through scripted input only, from its main menu, on the battle
+// sandbox's small documents (tests/e2e/battle/): a run won and collected, back in the main menu with the
+// balance and the difficulty moved on, and a surrender from the pause screen. Read back from the state dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/GameRun.h"
+#include "tests/support/TempDirectory.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::FindComponent;
+using testing_support::FindObject;
+using testing_support::GameRun;
+using testing_support::ReadJson;
+using testing_support::RunGame;
+
+namespace {
+
+constexpr const char* kPlay = "/Canvas/MainMenu/BattleMenu/PlayButton";
+constexpr const char* kBattle = "/Canvas/InGame/Panel/BattleButton";
+constexpr const char* kPause = "/Canvas/InGame/PauseButton";
+constexpr const char* kSurrender = "/Canvas/InGame/PauseMenuPopUp/Box/Surrender";
+constexpr const char* kGameOver = "/Canvas/GameOverPopUp";
+constexpr const char* kCollect = "/Canvas/GameOverPopUp/Box/CollectButton";
+constexpr const char* kMainMenu = "/Canvas/MainMenu";
+
+// Play, then the battle control every two seconds (refused during a wave, so each press after a wave
+// starts the next one).
+json PlayAndBattle(int battlePresses) {
+  json steps = json::array({{{"waitFrames", 5}}, {{"click", {{"path", kPlay}}}}, {{"wait", 2.5}}});
+  for (int i = 0; i < battlePresses; ++i) {
+    steps.push_back({{"click", {{"path", kBattle}}}});
+    steps.push_back({{"wait", 2}});
+  }
+  return steps;
+}
+
+// Until the game-over screen, Collect, and the main menu shown again.
+json CollectAndReturn(json steps) {
+  steps.push_back({{"waitFor", {{"path", kGameOver}, {"timeout", 600}}}});
+  steps.push_back({{"wait", 1}});
+  steps.push_back({{"click", {{"path", kCollect}}}});
+  steps.push_back({{"waitFor", {{"path", kMainMenu}, {"timeout", 5}}}});
+  steps.push_back({{"wait", 1}});
+  return {{"steps", steps}};
+}
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  GameSceneTest() {
+    fs::copy(fs::path(SATCHEL_BINARY_DIR) / "assets", assets, fs::copy_options::recursive);
+    const fs::path documents = fs::path(SATCHEL_SOURCE_DIR) / "tests/e2e/battle";
+    fs::copy_file(documents / "generalData.json", assets / "JSON/generalData.json",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(documents / "enemySpawnData.json", assets / "JSON/enemySpawnData.json",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(documents / "enemiesData-won.json", assets / "JSON/enemiesData.json",
+                  fs::copy_options::overwrite_existing);
+  }
+
+  json Play(const json& script, const std::string& label) {
+    const fs::path folder = temp / label;
+    fs::create_directories(folder);
+    testing_support::WriteJson(folder / "script.json", script);
+    const GameRun run =
+        RunGame("--headless --seed 11 --scene Scenes/Game --assets " + assets.string() + " --data-dir " +
+                    (folder / "data").string() + " --script " + (folder / "script.json").string() +
+                    " --dump-state " + (folder / "dump.json").string(),
+                folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return ReadJson(folder / "dump.json");
+  }
+
+  testing_support::TempDirectory temp;
+  fs::path assets = temp / "assets";
+};
+
+std::string TextAt(const json& state, const char* path) {
+  const json* object = FindObject(state, path);
+  const json* text = object ? FindComponent(*object, "Text") : nullptr;
+  return text ? (*text)["text"].get<std::string>() : "no text at " + std::string(path);
+}
+
+bool ActiveAt(const json& state, const char* path) {
+  const json* object = FindObject(state, path);
+  return object != nullptr && (*object)["active"].get<bool>();
+}
+
+std::vector<std::string> EventNames(const json& state) {
+  std::vector<std::string> names;
+  for (const json& event : state["analytics"]) names.push_back(event["event"]);
+  return names;
+}
+
+int64_t StoredCoins(const json& state) {
+  const json& settings = state["settings"];
+  const auto half = [&](const char* key) {
+    return settings.contains(key) ? static_cast<uint32_t>(settings[key].get<int32_t>()) : 0u;
+  };
+  return static_cast<int64_t>((uint64_t{half("CurrentCoins_highBits")} << 32) | half("CurrentCoins_lowBits"));
+}
+
+TEST_F(GameSceneTest, AWonRunCollectedFromTheMainMenuRaisesTheBalanceAndTheDifficulty) {
+  const json state = Play(CollectAndReturn(PlayAndBattle(60)), "won");
+  // Three goblins at 3 coins each (difficulty 1).
+  EXPECT_EQ(StoredCoins(state), 9);
+  EXPECT_EQ(state["settings"]["CurrentDifficultyLevel"], 2);
+  EXPECT_EQ(state["settings"]["TowerLevel"], 2);
+  EXPECT_EQ(EventNames(state), (std::vector<std::string>{"MissionStarted", "MissionStarted", "MissionStarted",
+                                                         "MissionCompleted"}));
+  EXPECT_TRUE(ActiveAt(state, kMainMenu));
+  EXPECT_FALSE(ActiveAt(state, kGameOver));
+  EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/CoinBar/Label"), "9")
+      << "the main-menu coin bar shows the balance";
+  EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "MEDIUM");
+}
+
+TEST_F(GameSceneTest, AResetTakesEffectOnlyOnceConfirmed) {
+  json script = CollectAndReturn(PlayAndBattle(60));
+  json& steps = script["steps"];
+  for (const char* path :
+       {"/Canvas/MainMenu/BattleMenu/ResetButton", "/Canvas/MainMenu/ResetConfirm/Box/Cancel"}) {
+    steps.push_back({{"click", {{"path", path}}}});
+    steps.push_back({{"wait", 1}});
+  }
+  const json cancelled = Play(script, "cancelled");
+  EXPECT_EQ(StoredCoins(cancelled), 9) << "Cancel keeps the progress";
+  EXPECT_EQ(cancelled["settings"]["CurrentDifficultyLevel"], 2);
+
+  for (const char* path :
+       {"/Canvas/MainMenu/BattleMenu/ResetButton", "/Canvas/MainMenu/ResetConfirm/Box/Confirm"}) {
+    steps.push_back({{"click", {{"path", path}}}});
+    steps.push_back({{"wait", 1}});
+  }
+  const json reset = Play(script, "reset");
+  EXPECT_EQ(StoredCoins(reset), 0);
+  EXPECT_EQ(reset["settings"]["CurrentDifficultyLevel"], 1);
+  EXPECT_TRUE(ActiveAt(reset, "/Canvas/MainMenu/BattleMenu")) << "back on the battle tab";
+  EXPECT_EQ(TextAt(reset, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "EASY");
+  EXPECT_EQ(TextAt(reset, "/Canvas/MainMenu/CoinBar/Label"), "0");
+}
+
+TEST_F(GameSceneTest, ASurrenderFromThePauseScreenEndsTheRunWithNothingWon) {
+  json steps = PlayAndBattle(1);
+  steps.push_back({{"click", {{"path", kPause}}}});
+  steps.push_back({{"waitFrames", 2}});
+  steps.push_back({{"click", {{"path", kSurrender}}}});
+  steps.push_back({{"waitFrames", 2}});
+  steps.push_back({{"waitFor", {{"path", kGameOver}, {"timeout", 0.1}}}});  // shown at once
+  const json state = Play(CollectAndReturn(steps), "surrender");
+  EXPECT_EQ(EventNames(state), (std::vector<std::string>{"MissionStarted", "MissionFailed"}));
+  EXPECT_FALSE(state["settings"].contains("CurrentDifficultyLevel"));
+  EXPECT_TRUE(ActiveAt(state, kMainMenu));
+  EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "EASY");
+}
+
+}  // namespace
