@@ -9,8 +9,8 @@ namespace bench {
 
 constexpr float kStep = 1.0f / 60;
 constexpr float kUnitRadius = 0.22f;  // the units' agents in the game's templates
-constexpr float kSpacing = 1.2f;  // between units in a side's starting block
-constexpr float kSideGap = 12;    // between the two blocks at the start
+constexpr float kSpacing = 1.2f;      // between units in a side's starting block
+constexpr float kSideGap = 12;        // between the two blocks at the start
 
 struct Battlefield {
   int columns;  // per block
