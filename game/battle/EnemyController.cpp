@@ -106,21 +106,10 @@ engine::SpatialIndex& EnemyController::Foes() {
 void EnemyController::TakeUpNewUnit() {
   const std::optional<::WarriorType> type = UnitTypeFromId(warriorID);
   if (!type) {
-    // A half-made enemy would stay tagged and the wave would never end; it goes at once instead.
-    engine::Log::Warning("Enemy '{}' names no WarriorType; the unit is removed", warriorID);
-    isDead = true;
-    SetEnabled(false);
-    scene().Destroy(gameObject());
+    UnitCombat::RemoveMalformed(*this, "Enemy");
     return;
   }
-  warriorAnimator = gameObject()->GetComponentInChildren<engine::Animator>(true);
-  navMeshAgentInst = gameObject()->GetComponent<engine::NavMeshAgent>();
-  rigidBody = gameObject()->GetComponent<engine::Rigidbody2D>();
-  DamageFadeToWhiteInst = gameObject()->GetComponentInChildren<DamageFadeToWhite>(true);
-  if (engine::NavMeshAgent* agent = navMeshAgentInst.Get()) {
-    agent->updateRotation = false;
-    agent->updateUpAxis = false;
-  }
+  UnitCombat::FetchOwnParts(*this);
 
   const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
   ThisEnemySize = {drawn.x, -(isBoss ? kBossHeightShare * drawn.y : drawn.y), 0};

@@ -8,12 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/Types.h"
+#include "game/battle/DamageFadeToWhite.h"
 
 namespace BrindlewoodGames {
 class ItemPool;
@@ -35,6 +40,31 @@ inline engine::Vec2 EnemyPoint(engine::Vec3 position, engine::Vec3 size) {
 float PlanarLength(engine::Vec2 v);
 // How far a quarter of the body can move a point away from its pivot.
 float QuarterExtent(engine::Vec3 size);
+
+// The parts a unit finds on itself when it wakes: its animator, its agent (told neither to turn the object
+// nor to align an up axis), its body and its flash. Warriors and enemies name them alike.
+template <typename Unit>
+void FetchOwnParts(Unit& unit) {
+  engine::GameObject& object = *unit.gameObject();
+  unit.warriorAnimator = object.template GetComponentInChildren<engine::Animator>(true);
+  unit.navMeshAgentInst = object.template GetComponent<engine::NavMeshAgent>();
+  unit.rigidBody = object.template GetComponent<engine::Rigidbody2D>();
+  unit.DamageFadeToWhiteInst = object.template GetComponentInChildren<DamageFadeToWhite>(true);
+  if (engine::NavMeshAgent* agent = unit.navMeshAgentInst.Get()) {
+    agent->updateRotation = false;
+    agent->updateUpAxis = false;
+  }
+}
+
+// A unit whose identifier names no type would stay tagged and block the wave's end: it is marked dead,
+// stopped and removed at once, with a warning naming it.
+template <typename Unit>
+void RemoveMalformed(Unit& unit, std::string_view kind) {
+  engine::Log::Warning("{} '{}' names no WarriorType; the unit is removed", kind, unit.warriorID);
+  unit.isDead = true;
+  unit.SetEnabled(false);
+  unit.scene().Destroy(unit.gameObject());
+}
 
 // True, and lastActTime moved to now, only when the game time is strictly past lastActTime + cooldown.
 bool PassCooldownGate(float& lastActTime, float cooldown);

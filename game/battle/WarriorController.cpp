@@ -98,21 +98,10 @@ engine::SpatialIndex& WarriorController::Foes() {
 void WarriorController::TakeUpNewUnit() {
   const std::optional<::WarriorType> type = UnitTypeFromId(warriorID);
   if (!type) {
-    // A half-made unit would stay tagged and block the wave's end; it goes at once instead.
-    engine::Log::Warning("Warrior '{}' names no WarriorType; the unit is removed", warriorID);
-    isDead = true;
-    SetEnabled(false);
-    scene().Destroy(gameObject());
+    UnitCombat::RemoveMalformed(*this, "Warrior");
     return;
   }
-  warriorAnimator = gameObject()->GetComponentInChildren<engine::Animator>(true);
-  navMeshAgentInst = gameObject()->GetComponent<engine::NavMeshAgent>();
-  rigidBody = gameObject()->GetComponent<engine::Rigidbody2D>();
-  DamageFadeToWhiteInst = gameObject()->GetComponentInChildren<DamageFadeToWhite>(true);
-  if (engine::NavMeshAgent* agent = navMeshAgentInst.Get()) {
-    agent->updateRotation = false;
-    agent->updateUpAxis = false;
-  }
+  UnitCombat::FetchOwnParts(*this);
 
   const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
   WarriorSize = {drawn.x, drawn.y, 0};

@@ -1,4 +1,5 @@
 #include "game/battle/WarriorsTowerController.h"
+#include "game/battle/UnitCombat.h"
 
 #include <cstdint>
 
@@ -57,16 +58,7 @@ void WarriorsTowerController::Damage(float damage) {
   // Hits already under way when the tower fell (shots in flight, scheduled blows) must not end the run
   // again.
   if (isDead) return;
-  if (currentShield > 0) {
-    currentShield -= damage;
-    if (currentShield < 0) {
-      currentHealth += currentShield;
-      currentShield = 0;
-    }
-  } else {
-    currentHealth -= damage;
-  }
-  if (currentHealth < 0) currentHealth = 0;
+  UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
   RefreshHealthDisplay();
   if (currentHealth <= 0) Fall();
 }
