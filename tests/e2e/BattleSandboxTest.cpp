@@ -17,11 +17,13 @@
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::EventNames;
 using testing_support::FindComponent;
 using testing_support::FindObject;
 using testing_support::GameRun;
 using testing_support::ReadJson;
 using testing_support::RunGame;
+using testing_support::StoredCoins;
 
 namespace {
 
@@ -100,21 +102,6 @@ const json& ManagerOf(const json& state) {
   const json* manager = object ? FindComponent(*object, "GameManagerController") : nullptr;
   if (manager == nullptr) throw std::runtime_error("no game manager in the dump");
   return *manager;
-}
-
-std::vector<std::string> EventNames(const json& state) {
-  std::vector<std::string> names;
-  for (const json& event : state["analytics"]) names.push_back(event["event"]);
-  return names;
-}
-
-// The stored balance, rebuilt from its two halves.
-int64_t StoredCoins(const json& state) {
-  const json& settings = state["settings"];
-  const auto half = [&](const char* key) {
-    return settings.contains(key) ? static_cast<uint32_t>(settings[key].get<int32_t>()) : 0u;
-  };
-  return static_cast<int64_t>((uint64_t{half("CurrentCoins_highBits")} << 32) | half("CurrentCoins_lowBits"));
 }
 
 // Where each of the lines first appears in the log, in the order given; -1 for a line that is missing.

@@ -13,11 +13,13 @@
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::EventNames;
 using testing_support::FindComponent;
 using testing_support::FindObject;
 using testing_support::GameRun;
 using testing_support::ReadJson;
 using testing_support::RunGame;
+using testing_support::StoredCoins;
 
 namespace {
 
@@ -89,20 +91,6 @@ std::string TextAt(const json& state, const char* path) {
 bool ActiveAt(const json& state, const char* path) {
   const json* object = FindObject(state, path);
   return object != nullptr && (*object)["active"].get<bool>();
-}
-
-std::vector<std::string> EventNames(const json& state) {
-  std::vector<std::string> names;
-  for (const json& event : state["analytics"]) names.push_back(event["event"]);
-  return names;
-}
-
-int64_t StoredCoins(const json& state) {
-  const json& settings = state["settings"];
-  const auto half = [&](const char* key) {
-    return settings.contains(key) ? static_cast<uint32_t>(settings[key].get<int32_t>()) : 0u;
-  };
-  return static_cast<int64_t>((uint64_t{half("CurrentCoins_highBits")} << 32) | half("CurrentCoins_lowBits"));
 }
 
 TEST_F(GameSceneTest, AWonRunCollectedFromTheMainMenuRaisesTheBalanceAndTheDifficulty) {

@@ -48,4 +48,18 @@ const nlohmann::json* FindComponent(const nlohmann::json& object, const std::str
   return nullptr;
 }
 
+std::vector<std::string> EventNames(const nlohmann::json& state) {
+  std::vector<std::string> names;
+  for (const nlohmann::json& event : state["analytics"]) names.push_back(event["event"]);
+  return names;
+}
+
+int64_t StoredCoins(const nlohmann::json& state) {
+  const nlohmann::json& settings = state["settings"];
+  const auto half = [&](const char* key) {
+    return settings.contains(key) ? static_cast<uint32_t>(settings[key].get<int32_t>()) : 0u;
+  };
+  return static_cast<int64_t>((uint64_t{half("CurrentCoins_highBits")} << 32) | half("CurrentCoins_lowBits"));
+}
+
 }  // namespace testing_support

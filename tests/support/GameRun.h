@@ -1,8 +1,10 @@
 #pragma once
 // Runs the built satchel-siege executable as a player or a tool would, and reads what it writes.
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -23,5 +25,9 @@ void WriteJson(const std::filesystem::path& path, const nlohmann::json& document
 // Lookups in a state dump; null when absent.
 const nlohmann::json* FindObject(const nlohmann::json& state, const std::string& path);
 const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type);
+// The analytics events' names, in order.
+std::vector<std::string> EventNames(const nlohmann::json& state);
+// The stored coin balance, rebuilt from its two 32-bit halves (0 for a half that is missing).
+int64_t StoredCoins(const nlohmann::json& state);
 
 }  // namespace testing_support
