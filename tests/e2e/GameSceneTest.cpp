@@ -65,14 +65,17 @@ class GameSceneTest : public ::testing::Test {
                   fs::copy_options::overwrite_existing);
   }
 
-  json Play(const json& script, const std::string& label) {
+  // Each run keeps its files under its label; `dataLabel` names another run whose saved data it starts from
+  // (a restart).
+  json Play(const json& script, const std::string& label, const std::string& dataLabel = "") {
     const fs::path folder = temp / label;
     fs::create_directories(folder);
     testing_support::WriteJson(folder / "script.json", script);
+    const fs::path data = temp / (dataLabel.empty() ? label : dataLabel) / "data";
     const GameRun run =
         RunGame("--headless --seed 11 --scene Scenes/Game --assets " + assets.string() + " --data-dir " +
-                    (folder / "data").string() + " --script " + (folder / "script.json").string() +
-                    " --dump-state " + (folder / "dump.json").string(),
+                    data.string() + " --script " + (folder / "script.json").string() + " --dump-state " +
+                    (folder / "dump.json").string(),
                 folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return ReadJson(folder / "dump.json");
@@ -106,6 +109,26 @@ TEST_F(GameSceneTest, AWonRunCollectedFromTheMainMenuRaisesTheBalanceAndTheDiffi
   EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/CoinBar/Label"), "9")
       << "the main-menu coin bar shows the balance";
   EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "MEDIUM");
+}
+
+// The speed is chosen on the settings tab before the run; the run ends as it does at 1x, and the next start
+// comes back at 3x.
+TEST_F(GameSceneTest, TheGameSpeedReachesTheSameEndAndIsThereAfterARestart) {
+  json steps = json::array(
+      {{{"waitFrames", 5}}, {{"click", {{"path", "/Canvas/MainMenu/Tabs/SettingsTab"}}}}, {{"wait", 1}}});
+  for (int press = 0; press < 2; ++press)
+    steps.push_back({{"click", {{"path", "/Canvas/MainMenu/SettingsScreen/GameSpeed/Next"}}}});
+  steps.push_back({{"click", {{"path", "/Canvas/MainMenu/Tabs/BattleTab"}}}});
+  steps.push_back({{"wait", 1}});
+  for (const json& step : PlayAndBattle(60)) steps.push_back(step);
+  const json fast = Play(CollectAndReturn(steps), "fast");
+  EXPECT_EQ(fast["settings"]["gameSpeedTimeScale"], 3.0);
+  EXPECT_EQ(StoredCoins(fast), 9) << "the same three kills";
+  EXPECT_EQ(fast["settings"]["CurrentDifficultyLevel"], 2) << "won, as at 1x";
+
+  const json restarted = Play({{"steps", json::array({{{"waitFrames", 5}}})}}, "restarted", "fast");
+  EXPECT_EQ(restarted["settings"]["gameSpeedTimeScale"], 3.0);
+  EXPECT_EQ(TextAt(restarted, "/Canvas/MainMenu/SettingsScreen/GameSpeed/Value"), "3×");
 }
 
 TEST_F(GameSceneTest, AResetTakesEffectOnlyOnceConfirmed) {
