@@ -52,8 +52,7 @@ void GameSettings::SetScreenScalePercent(int percent) {
 }
 
 bool GameSettings::IsAnalyticsFileOn() {
-  const engine::SettingsStore* store = engine::SettingsStore::Current();
-  return store == nullptr || IsAnalyticsFileOn(*store);
+  return IsSwitchOn(kAnalyticsFileKey);
 }
 
 bool GameSettings::IsAnalyticsFileOn(const engine::SettingsStore& settings) {
@@ -61,9 +60,18 @@ bool GameSettings::IsAnalyticsFileOn(const engine::SettingsStore& settings) {
 }
 
 void GameSettings::SetAnalyticsFileOn(bool on) {
+  SetSwitch(kAnalyticsFileKey, on);
+}
+
+bool GameSettings::IsSwitchOn(const char* key) {
+  const engine::SettingsStore* store = engine::SettingsStore::Current();
+  return store == nullptr || store->GetInt(key, 1) != 0;
+}
+
+void GameSettings::SetSwitch(const char* key, bool on) {
   engine::SettingsStore* store = engine::SettingsStore::Current();
   if (store == nullptr) return;
-  store->SetInt(kAnalyticsFileKey, on ? 1 : 0);
+  store->SetInt(key, on ? 1 : 0);
   store->Save();
 }
 

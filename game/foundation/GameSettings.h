@@ -21,6 +21,8 @@ class GameSettings {
 
   // Stored int: 1 writes analytics.jsonl (the default), 0 writes nothing.
   static constexpr const char* kAnalyticsFileKey = "analyticsFileEnabled";
+  // Stored int: 1 shows the floating damage and heal numbers over units (the default), 0 hides them.
+  static constexpr const char* kDamageNumbersKey = "damageNumbersShown";
 
   static constexpr std::array<float, 3> kGameSpeeds{1.0f, 2.0f, 3.0f};
   // The stored default (65) is the UI at the size it was laid out for; the others shrink or enlarge it.
@@ -39,6 +41,11 @@ class GameSettings {
   static bool IsAnalyticsFileOn();
   static bool IsAnalyticsFileOn(const engine::SettingsStore& settings);
   static void SetAnalyticsFileOn(bool on);
+
+  // On/off settings of our own (the keys above), stored as 1 or 0 and on unless stored off. Setting one
+  // saves at once; without a store it is on and setting it does nothing.
+  static bool IsSwitchOn(const char* key);
+  static void SetSwitch(const char* key, bool on);
 
   // The canvas scale for a stored screen scale.
   static float UiScaleFor(int screenScalePercent);
