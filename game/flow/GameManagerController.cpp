@@ -41,6 +41,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/DataLimits.h"
 #include "game/data/GameSounds.h"
+#include "game/data/RunStatistics.h"
 #include "game/data/WarriorLevelStore.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
@@ -263,7 +264,10 @@ void GameManagerController::FadeHolder(engine::GameObject* holder, float from, f
 }
 
 void GameManagerController::PlayGameClicked() {
-  if (!_inGameWaveActive) ItemList::LoadData();
+  if (!_inGameWaveActive) {
+    ItemList::LoadData();
+    RunStatistics::Current().Reset();  // a new run: the summary and the report count from here
+  }
   FadeHolder(InGameMenuHolder.Get(), 0, 1);
   FadeHolder(MainMenuHolder.Get(), 1, 0);
   _currentFood = std::clamp(generalData["Gameplay"]["StartFood"].AsInt(), 0, DataLimits::kMaxAmount);
@@ -304,6 +308,7 @@ void GameManagerController::StartGame() {
   }
   if (!Inventory) return;
   Inventory->ClearOutSideItems();
+  RunStatistics::Current().RecordBattleStart(GridItemIds());
   for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
     if (!object) continue;
     auto* item = object->GetComponent<InventoryItem>();
@@ -318,8 +323,19 @@ void GameManagerController::StartGame() {
   }
 }
 
+std::vector<std::string> GameManagerController::GridItemIds() const {
+  std::vector<std::string> ids;
+  if (!Inventory) return ids;
+  for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
+    const auto* item = object ? object->GetComponent<InventoryItem>() : nullptr;
+    if (item != nullptr && item->M_item() != nullptr) ids.push_back(item->M_item()->id_s);
+  }
+  return ids;
+}
+
 engine::Routine GameManagerController::ShowAfterWaveInventory() {
   _inGameWaveActive = true;
+  RunStatistics::Current().RecordWaveCleared();  // the spawner comes here once a wave's enemies are gone
   ClearAllWarriors();
   for (engine::GameObject* enemy : scene().FindGameObjectsWithTag("Enemy")) scene().Destroy(enemy);
   RemoveDeckSlots();
@@ -469,6 +485,7 @@ void GameManagerController::SpawnWarrior(const std::string& warriorID, int warri
 
 void GameManagerController::CollectFood(int foodAmount, engine::Vec3 effectPosition) {
   _currentFood = static_cast<int>(std::clamp<int64_t>(int64_t{_currentFood} + foodAmount, INT_MIN, INT_MAX));
+  if (foodAmount > 0) RunStatistics::Current().RecordFoodEarned(foodAmount);
   const engine::Vec3& at = effectPosition;
   if (at.x * at.x + at.y * at.y + at.z * at.z < 1e-10f) return;  // a sale: no drop to show
   engine::SoundPlayer::PlayEffect(GameSounds::kFoodPickup);
@@ -478,6 +495,7 @@ void GameManagerController::CollectFood(int foodAmount, engine::Vec3 effectPosit
 
 void GameManagerController::CollectGameplayCoins(int64_t coinsAmount, engine::Vec3 effectPosition) {
   _currentGameplayCoins += coinsAmount;
+  if (coinsAmount > 0) RunStatistics::Current().RecordCoinsEarned(coinsAmount);
   engine::SoundPlayer::PlayEffect(GameSounds::kCoinPickup);
   if (const auto drop = LoadTemplateOrWarn("Prefabs/Effects/CoinDropped", "coin drop"))
     engine::Instantiate(*drop, effectPosition, engine::Vec3{});

@@ -125,6 +125,8 @@ class GameManagerController : public engine::Component, public GameFlow {
   void SpawnWarrior(const std::string& warriorID, int warriorsCount);
   // Destroys every "Warrior" object and forgets the living warriors.
   void ClearAllWarriors();
+  // The catalogue identifiers of the grid's items, in the grid's order.
+  std::vector<std::string> GridItemIds() const;
   // From the start of the first battle until a win, the tower's fall or a surrender.
   bool IsRunInProgress() const { return _runInProgress; }
   bool IsInGameWaveActive() const { return _inGameWaveActive; }
