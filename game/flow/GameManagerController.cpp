@@ -9,6 +9,7 @@
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
+#include "game/menus/WavePreview.h"
 #include "game/presentation/RollingBackground.h"
 
 #include <algorithm>
@@ -280,6 +281,7 @@ engine::Routine GameManagerController::WaitThenOpenGrid() {
   co_await engine::WaitForSecondsRealtime(kPlayWaitSeconds);
   _addAttackItem = true;
   ShowInventory();
+  ShowWavePreview(true);
 }
 
 void GameManagerController::StartBattleClicked() {
@@ -293,6 +295,7 @@ void GameManagerController::StartBattleClicked() {
   Inventory->IsEnabled = false;
   Inventory->SelectItem(nullptr);
   Inventory->RefreshInventory();
+  ShowWavePreview(false);
   StartGame();
 }
 
@@ -345,6 +348,7 @@ engine::Routine GameManagerController::ShowAfterWaveInventory() {
     Inventory->IsEnabled = true;
     Inventory->SelectItem(nullptr);
   }
+  ShowWavePreview(true);
   {
     const FreeRollGate gate(_freeRollPending);
     co_await engine::WaitForSeconds(kAfterWaveRollSeconds);
@@ -387,6 +391,20 @@ void GameManagerController::StopSpawner() {
 void GameManagerController::ResetWaveText() {
   if (!InGameMenuHolder) return;
   if (auto* menu = InGameMenuHolder->GetComponent<InGameMenuController>()) menu->ResetWaveText();
+}
+
+void GameManagerController::ShowWavePreview(bool shown) {
+  WavePreview* preview =
+      InGameMenuHolder ? InGameMenuHolder->GetComponentInChildren<WavePreview>(true) : nullptr;
+  if (preview == nullptr) return;
+  if (!shown) {
+    preview->Hide();
+    return;
+  }
+  // Before a run's first battle the spawner still holds the last run's count: a new run starts at wave 1.
+  const bool midRun = _runInProgress && enemySpawnerControllerInst;
+  preview->ShowNextWave(midRun ? enemySpawnerControllerInst->worldNumber : 1,
+                        midRun ? enemySpawnerControllerInst->waveNumber : 1);
 }
 
 void GameManagerController::ShowGameOver() {

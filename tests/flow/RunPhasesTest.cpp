@@ -8,6 +8,7 @@
 #include "game/data/GameSounds.h"
 #include "game/data/RunStatistics.h"
 #include "game/flow/WarriorDeckSlotController.h"
+#include "game/menus/WavePreview.h"
 #include "tests/flow/RunFixture.h"
 
 namespace {
@@ -194,6 +195,20 @@ TEST_F(RunPhasesTest, TheRunsStatisticsStartAtPlayAndCountEarningsWavesAndTheGri
   manager->StartBattleClicked();
   ASSERT_EQ(stats.GridsAtBattleStart().size(), 2u);
   EXPECT_EQ(stats.GridsAtBattleStart()[1].size(), 2u);
+}
+
+TEST_F(RunPhasesTest, TheNextWavesPreviewShowsWhileTheGridIsOpen) {
+  engine::GameObject* preview = FromTemplate("Prefabs/UI/WavePreview", inGame);
+  ASSERT_NE(preview, nullptr);
+  PlayAndOpenGrid();
+  EXPECT_TRUE(preview->activeSelf());
+  EXPECT_EQ(preview->GetComponent<WavePreview>()->title->text, "Next: wave 1");
+  Place(*grid, "warrior_sword_common", {0, 0});
+  manager->StartBattleClicked();
+  EXPECT_FALSE(preview->activeSelf());
+  manager->StartCoroutine(manager->ShowAfterWaveInventory());
+  StepFrames(1);
+  EXPECT_TRUE(preview->activeSelf());
 }
 
 }  // namespace
