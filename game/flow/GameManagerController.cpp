@@ -448,6 +448,7 @@ void GameManagerController::EndGame() {
   ClearAllWarriors();
   RemoveDeckSlots();
   if (Inventory) Inventory->ClearInventory();
+  ShowWavePreview(false);  // a surrender between waves: no next wave to look at
   ShowGameOver();
   StopSpawner();
   _inGameWaveActive = false;

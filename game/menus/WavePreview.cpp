@@ -111,6 +111,7 @@ bool WavePreview::AddEntry(const std::string& enemyType, int count, bool boss) {
 
 void WavePreview::Arrange() {
   // Centred in a row; a wave of many kinds narrows the spacing to stay inside the holder.
+  if (_entries.empty()) return;
   float step = entryWidth;
   if (auto* holder =
           dynamic_cast<engine::RectTransform*>(entriesHolder ? entriesHolder.Get() : transform())) {

@@ -20,6 +20,7 @@ void WavePreviewEntry::Show(const std::string& type, const std::string& sprite, 
   count = enemies;
   boss = isBoss;
   if (engine::Image* image = picture.Get()) image->SetSprite(sprite);
-  if (engine::Text* label = countLabel.Get()) label->text = "x " + std::to_string(enemies);
+  // The boss comes alone: its mark says more than "x 1".
+  if (engine::Text* label = countLabel.Get()) label->text = isBoss ? "BOSS" : "x " + std::to_string(enemies);
   if (engine::GameObject* mark = bossMark.Get()) mark->SetActive(isBoss);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One enemy kind on the wave preview: its picture, "x N", and the boss mark.
+// One enemy kind on the wave preview: its picture and "x N"; the boss framed and named "BOSS" instead.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -90,7 +90,7 @@ TEST_F(WavePreviewTest, ShowsTheNextWavesKindsWithTheirArtAndTheBossWhenItIsRele
   EXPECT_EQ(Shown(*preview), (std::vector<std::string>{"enemy_shield_golem x 100"}));
 
   preview->ShowNextWave(1, 4);
-  EXPECT_EQ(Shown(*preview), (std::vector<std::string>{"boss_sword_warlord x 1 boss"}));
+  EXPECT_EQ(Shown(*preview), (std::vector<std::string>{"boss_sword_warlord BOSS boss"}));
   EXPECT_EQ(preview->title->text, "Next: the boss");
   EXPECT_TRUE(preview->Entries()[0]->bossMark->activeSelf());
   EXPECT_EQ(preview->Entries()[0]->picture->sprite(), "Sprites/EnemySprites/boss_sword_warlord");
