@@ -23,6 +23,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameFlow.h"
 #include "game/data/GameSounds.h"
+#include "game/data/RunStatistics.h"
 #include "game/foundation/MathUtilities.h"
 
 void WarriorController::Fields(engine::FieldVisitor& visitor) {
@@ -284,7 +285,7 @@ void WarriorController::CallDamageToEnemy() {
   engine::GameObject* target = EnemyAttacked.Get();
   if (target == nullptr) return;
   if (auto* enemy = target->GetComponent<EnemyController>()) {
-    enemy->Damage(attackDamage);
+    enemy->Damage(attackDamage, WarriorType);
     engine::SoundPlayer::PlayEffect(GameSounds::kSwordHit);
   }
 }
@@ -295,7 +296,8 @@ void WarriorController::SpawnProjectile() {
   if (target == nullptr || spawnPoint == nullptr) return;
   const GameData* data = GameData::Current();
   const float speed = data ? data->warriorsData[warriorID]["ProjectileSpeed"].AsFloat() : 0.0f;
-  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType);
+  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType,
+                        WarriorType);
 }
 
 void WarriorController::DoHealWarriors() {
@@ -307,7 +309,8 @@ void WarriorController::DoHealWarriors() {
                                    size = warrior->WarriorSize;
                                    return true;
                                  });
-  for (engine::GameObject* healed : _healed) healed->GetComponent<WarriorController>()->Heal(healPower);
+  for (engine::GameObject* healed : _healed)
+    healed->GetComponent<WarriorController>()->Heal(healPower, WarriorType);
   if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
   UnitCombat::PlayOwnParticles(*gameObject());
 }
@@ -317,14 +320,17 @@ void WarriorController::StopAttacking() {
   if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isAttacking", false);
 }
 
-void WarriorController::Heal(float amount) {
+void WarriorController::Heal(float amount, std::optional<::WarriorType> healedBy) {
+  const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  if (healedBy) RunStatistics::Current().RecordHeal(*healedBy, currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
 
 void WarriorController::Damage(float damage) {
-  UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+  RunStatistics::Current().RecordDamageTaken(WarriorType,
+                                             UnitCombat::ApplyDamage(currentShield, currentHealth, damage));
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   if (currentHealth <= 0)

@@ -23,6 +23,8 @@
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/menus/BattleMenuController.h"
+#include "game/menus/BattleSummary.h"
+#include "game/menus/BattleSummaryRow.h"
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
@@ -34,6 +36,8 @@
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
 #include "game/menus/WarriorUpgradeCellController.h"
+#include "game/menus/WavePreview.h"
+#include "game/menus/WavePreviewEntry.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -46,6 +50,7 @@
 #include "game/presentation/PlayerExample.h"
 #include "game/presentation/RollingBackground.h"
 #include "game/presentation/SortingLayerBaseOnYAxis.h"
+#include "game/presentation/TemplateSlot.h"
 #include "game/presentation/TextSizer.h"
 #include "game/presentation/Tooltip.h"
 #include "game/presentation/TooltipRaycaster.h"
@@ -117,6 +122,13 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+
+  // The battle summary on the game-over screen and the wave preview on the preparation screen.
+  ComponentRegistry::Register<TemplateSlot>();
+  ComponentRegistry::Register<BattleSummary>();
+  ComponentRegistry::Register<BattleSummaryRow>();
+  ComponentRegistry::Register<WavePreview>();
+  ComponentRegistry::Register<WavePreviewEntry>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
