@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/foundation/ItemPool.h"
 
 #include <cmath>
@@ -329,13 +330,16 @@ void EnemyController::StopAttacking() {
 }
 
 void EnemyController::Heal(float amount) {
+  const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  FloatingNumbers::Show(FloatingNumberKind::Heal, EffectPosition(), currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
 
 void EnemyController::Damage(float damage) {
   UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+  FloatingNumbers::Show(FloatingNumberKind::EnemyHurt, EffectPosition(), damage);
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   if (isBoss) PayForBossHit(damage);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);

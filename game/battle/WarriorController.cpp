@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/foundation/ItemPool.h"
 
 #include <algorithm>
@@ -107,9 +108,7 @@ void WarriorController::TakeUpNewUnit() {
   WarriorSize = {drawn.x, drawn.y, 0};
   Lookup().NoteWarriorSize(WarriorSize);
 
-  warriorLevel = 1;
-  if (const engine::SettingsStore* store = engine::SettingsStore::Current())
-    warriorLevel = std::max(1, store->GetInt(warriorID + "_Level", 1));
+  warriorLevel = StoredLevel(warriorID);
 
   WarriorType = *type;
   _healItemPool = scene().FindObjectOfType<BrindlewoodGames::ItemPool>();
@@ -137,6 +136,16 @@ void WarriorController::TakeUpNewUnit() {
   moveSpeed = stat(UnitStat::MoveSpeed);
   SetAgentSpeed(moveSpeed);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
+}
+
+int WarriorController::StoredLevel(const std::string& warriorId) {
+  const engine::SettingsStore* store = engine::SettingsStore::Current();
+  return store ? std::max(1, store->GetInt(warriorId + "_Level", 1)) : 1;
+}
+
+float WarriorController::AttackRangeFor(const std::string& warriorId) {
+  const GameData* data = GameData::Current();
+  return data ? data->WarriorStat(warriorId, UnitStat::AttackRange, StoredLevel(warriorId)) : 0.0f;
 }
 
 void WarriorController::Start() {
@@ -318,13 +327,16 @@ void WarriorController::StopAttacking() {
 }
 
 void WarriorController::Heal(float amount) {
+  const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  FloatingNumbers::Show(FloatingNumberKind::Heal, EffectPosition(), currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
 
 void WarriorController::Damage(float damage) {
   UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+  FloatingNumbers::Show(FloatingNumberKind::WarriorHurt, EffectPosition(), damage);
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   if (currentHealth <= 0)
