@@ -46,7 +46,7 @@ class FloatingNumbers : public engine::Component {
   int capacity = 256;         // labels in the ring: at most this many numbers in flight
   float lifetime = 0.9f;      // game seconds from appearing to gone
   float riseDistance = 1.2f;  // world units risen over the lifetime
-  int fontSize = 40;          // canvas units
+  int fontSize = 48;          // canvas units
   engine::Color enemyHurtColor = engine::Color::White();
   engine::Color warriorHurtColor = engine::Color(1.0f, 0.3f, 0.25f, 1.0f);
   engine::Color healColor = engine::Color(0.35f, 1.0f, 0.4f, 1.0f);
