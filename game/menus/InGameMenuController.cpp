@@ -19,8 +19,8 @@
 void InGameMenuController::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("PauseMenuPopUpHolder", PauseMenuPopUpHolder);
-  visitor.Field("MainMenuHolder", MainMenuHolder);
-  visitor.Field("GameOverPopUpHolder", GameOverPopUpHolder);
+  visitor.Field("mainMenuHolder", mainMenuHolder);
+  visitor.Field("gameOverPopUpHolder", gameOverPopUpHolder);
   visitor.Field("waveText", waveText);
   visitor.Field("waveFillBar", waveFillBar);
   visitor.Field("waveTextAnimator", waveTextAnimator);
@@ -85,7 +85,7 @@ void InGameMenuController::PauseKeyPressed() {
   const auto shows = [](const engine::Ref<engine::GameObject>& holder) {
     return holder && holder->activeInHierarchy();
   };
-  if (shows(MainMenuHolder) || shows(GameOverPopUpHolder)) return;
+  if (shows(mainMenuHolder) || shows(gameOverPopUpHolder)) return;
   if (!shows(PauseMenuPopUpHolder)) {
     PauseButtonClicked();
     return;

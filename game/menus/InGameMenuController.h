@@ -34,8 +34,8 @@ class InGameMenuController : public engine::Component, public WaveDisplay {
   void PauseKeyPressed();
 
   engine::Ref<engine::GameObject> PauseMenuPopUpHolder;
-  engine::Ref<engine::GameObject> MainMenuHolder;       // Space does nothing while it shows
-  engine::Ref<engine::GameObject> GameOverPopUpHolder;  // nor while this one does
+  engine::Ref<engine::GameObject> mainMenuHolder;       // Space does nothing while it shows
+  engine::Ref<engine::GameObject> gameOverPopUpHolder;  // nor while this one does
   engine::Ref<engine::Text> waveText;
   engine::Ref<engine::Image> waveFillBar;
   engine::Ref<engine::Animator> waveTextAnimator;

@@ -40,8 +40,8 @@ class HudControlsTest : public testing_support::RunFixture {
     pauseScreen->AddComponent<PauseMenuPopUpController>();
     pauseScreen->SetActive(false);
     menu->PauseMenuPopUpHolder = pauseScreen;
-    menu->MainMenuHolder = mainMenu;
-    menu->GameOverPopUpHolder = manager->gameOverPopUpControllerInst->gameObject();
+    menu->mainMenuHolder = mainMenu;
+    menu->gameOverPopUpHolder = manager->gameOverPopUpControllerInst->gameObject();
     manager->gameOverPopUpControllerInst->gameObject()->SetActive(false);  // as the scene starts
   }
 
