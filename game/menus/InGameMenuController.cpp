@@ -55,6 +55,10 @@ void InGameMenuController::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Space)) PauseKeyPressed();
 }
 
+void InGameMenuController::OnDisable() {
+  if (PauseMenuPopUpHolder) PauseMenuPopUpHolder->SetActive(false);
+}
+
 void InGameMenuController::ResetWaveText() {
   if (waveTextAnimator) waveTextAnimator->gameObject()->SetActive(false);
   UpdateWaveText(1);

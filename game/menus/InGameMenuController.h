@@ -22,6 +22,9 @@ class InGameMenuController : public engine::Component, public WaveDisplay {
   void Awake() override;   // adds the game speed control from its template
   void Start() override;   // resets the wave label
   void Update() override;  // Space opens and closes the pause screen
+  // The screen goes when the run does: a pause screen left open (paused in the seconds before the game-over
+  // screen) must not greet the next run.
+  void OnDisable() override;
 
   void SetAllWaves(int waves) override { allWaves = waves; }
   void ResetWaveText() override;

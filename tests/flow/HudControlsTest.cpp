@@ -95,6 +95,19 @@ TEST_F(HudControlsTest, SpaceOpensAndClosesThePauseScreenOnlyWhileTheRunShows) {
   EXPECT_FALSE(pauseScreen->activeSelf());
 }
 
+TEST_F(HudControlsTest, APauseScreenLeftOpenAtTheRunsEndIsClosedForTheNextRun) {
+  StartFirstBattle();
+  ASSERT_TRUE(StepUntil([&] { return !mainMenu->activeSelf(); }, 120));
+  Tap(KeyCode::Space);  // paused in the seconds between the tower's fall and the game-over screen
+  ASSERT_TRUE(pauseScreen->activeSelf());
+  manager->EndGame();
+  manager->ReturnToMainMenu();
+  ASSERT_TRUE(StepUntil([&] { return !inGame->activeSelf(); }, 120));
+  PlayAndOpenGrid();
+  EXPECT_FALSE(pauseScreen->activeSelf());
+  EXPECT_FALSE(manager->isGamePaused);
+}
+
 // At 3x the deck slot's cooldown and a warrior's walk take a third of the frames, while a fade on the
 // unscaled step and the wall clock keep to the frames as given.
 TEST_F(HudControlsTest, TheSpeedControlSpeedsUpGameTimeOnlyAndIsStoredAtOnce) {
