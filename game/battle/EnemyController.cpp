@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/foundation/ItemPool.h"
 
 #include <cmath>
@@ -331,7 +332,9 @@ void EnemyController::StopAttacking() {
 }
 
 void EnemyController::Heal(float amount) {
+  const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  FloatingNumbers::Show(FloatingNumberKind::Heal, EffectPosition(), currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
@@ -340,6 +343,7 @@ void EnemyController::Damage(float damage, std::optional<::WarriorType> dealtBy)
   const bool wasAlive = !isDead;
   const float removed = UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
   if (dealtBy) RunStatistics::Current().RecordDamageDealt(*dealtBy, removed, wasAlive && currentHealth <= 0);
+  FloatingNumbers::Show(FloatingNumberKind::EnemyHurt, EffectPosition(), damage);
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   if (isBoss) PayForBossHit(damage);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);

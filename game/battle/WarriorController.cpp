@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/foundation/ItemPool.h"
 
 #include <algorithm>
@@ -108,9 +109,7 @@ void WarriorController::TakeUpNewUnit() {
   WarriorSize = {drawn.x, drawn.y, 0};
   Lookup().NoteWarriorSize(WarriorSize);
 
-  warriorLevel = 1;
-  if (const engine::SettingsStore* store = engine::SettingsStore::Current())
-    warriorLevel = std::max(1, store->GetInt(warriorID + "_Level", 1));
+  warriorLevel = StoredLevel(warriorID);
 
   WarriorType = *type;
   _healItemPool = scene().FindObjectOfType<BrindlewoodGames::ItemPool>();
@@ -138,6 +137,16 @@ void WarriorController::TakeUpNewUnit() {
   moveSpeed = stat(UnitStat::MoveSpeed);
   SetAgentSpeed(moveSpeed);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
+}
+
+int WarriorController::StoredLevel(const std::string& warriorId) {
+  const engine::SettingsStore* store = engine::SettingsStore::Current();
+  return store ? std::max(1, store->GetInt(warriorId + "_Level", 1)) : 1;
+}
+
+float WarriorController::AttackRangeFor(const std::string& warriorId) {
+  const GameData* data = GameData::Current();
+  return data ? data->WarriorStat(warriorId, UnitStat::AttackRange, StoredLevel(warriorId)) : 0.0f;
 }
 
 void WarriorController::Start() {
@@ -324,6 +333,7 @@ void WarriorController::Heal(float amount, std::optional<::WarriorType> healedBy
   const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
   if (healedBy) RunStatistics::Current().RecordHeal(*healedBy, currentHealth - before);
+  FloatingNumbers::Show(FloatingNumberKind::Heal, EffectPosition(), currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
@@ -331,6 +341,7 @@ void WarriorController::Heal(float amount, std::optional<::WarriorType> healedBy
 void WarriorController::Damage(float damage) {
   RunStatistics::Current().RecordDamageTaken(WarriorType,
                                              UnitCombat::ApplyDamage(currentShield, currentHealth, damage));
+  FloatingNumbers::Show(FloatingNumberKind::WarriorHurt, EffectPosition(), damage);
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   if (currentHealth <= 0)

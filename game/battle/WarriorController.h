@@ -49,6 +49,10 @@ class WarriorController : public engine::Component {
   // The engagement distance from this warrior to `target` with the given size vector (an enemy's
   // ThisEnemySize).
   float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
+  // The level a new warrior of `warriorId` takes: its stored "<warriorId>_Level", at least 1.
+  static int StoredLevel(const std::string& warriorId);
+  // The reach (actRange) a new warrior of `warriorId` would have at its stored level; 0 without data.
+  static float AttackRangeFor(const std::string& warriorId);
 
   // --- Set on the template ---
   std::string warriorID;

@@ -6,6 +6,7 @@
 #include "game/battle/EnemyAI.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemySpawnerController.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/battle/HitEffectParticleController.h"
 #include "game/battle/ProjectileController.h"
 #include "game/battle/WarriorController.h"
@@ -14,6 +15,7 @@
 #include "game/flow/GameManagerController.h"
 #include "game/flow/VantorController.h"
 #include "game/flow/WarriorDeckSlotController.h"
+#include "game/flow/WarriorRangeCircles.h"
 #include "game/foundation/ItemPool.h"
 #include "game/foundation/LoadAndSaveGameData.h"
 #include "game/inventory/CharacterScreen.h"
@@ -27,6 +29,7 @@
 #include "game/menus/BattleSummaryRow.h"
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
+#include "game/menus/GameSpeedButton.h"
 #include "game/menus/InGameMenuController.h"
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
@@ -129,6 +132,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<BattleSummaryRow>();
   ComponentRegistry::Register<WavePreview>();
   ComponentRegistry::Register<WavePreviewEntry>();
+  // The battle HUD: the speed control, the floating numbers, the range circles.
+  ComponentRegistry::Register<GameSpeedButton>();
+  ComponentRegistry::Register<FloatingNumbers>();
+  ComponentRegistry::Register<WarriorRangeCircles>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
