@@ -35,6 +35,7 @@
 #include "game/menus/UpperBarMainMenuController.h"
 #include "game/menus/WarriorUpgradeCellController.h"
 #include "game/presentation/ButtonPressMover.h"
+#include "game/presentation/CanvasLetterbox.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/FaceMoveDirection.h"
@@ -117,6 +118,9 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+
+  // The game scene's layout in windows of other shapes.
+  ComponentRegistry::Register<CanvasLetterbox>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
