@@ -42,6 +42,7 @@
 #include "game/menus/WavePreview.h"
 #include "game/menus/WavePreviewEntry.h"
 #include "game/presentation/ButtonPressMover.h"
+#include "game/presentation/CanvasLetterbox.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/FaceMoveDirection.h"
@@ -136,6 +137,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameSpeedButton>();
   ComponentRegistry::Register<FloatingNumbers>();
   ComponentRegistry::Register<WarriorRangeCircles>();
+  // The game scene's layout in windows of other shapes.
+  ComponentRegistry::Register<CanvasLetterbox>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
