@@ -14,10 +14,22 @@ using testing_support::DragFixture;
 
 namespace {
 
+// Turns the listed controls back on after the game manager's step has set them, so that only the player's
+// own judgement keeps it from pressing them.
+class KeepControlsOn : public engine::Component {
+ public:
+  void LateUpdate() override {
+    for (auto& button : buttons)
+      if (button) button->interactable = true;
+  }
+  std::vector<engine::Ref<engine::Button>> buttons;
+};
+
 class AutoPlayerTest : public DragFixture {
  protected:
   AutoPlayerTest() {
     manager = GameManagerController::instance;
+    controlsOn = Create("KeepControlsOn")->AddComponent<KeepControlsOn>();  // before the player's step
     player = Create("AutoPlayer")->AddComponent<AutoPlayer>();
   }
 
@@ -27,7 +39,7 @@ class AutoPlayerTest : public DragFixture {
     return grid;
   }
 
-  // A control of the in-game panel, far from the grid and its slots; `pressed` runs on each press.
+  // A control of the in-game panel, far from the grid and its slots, kept on; `pressed` runs on each press.
   engine::Button* Control(const char* name, engine::Vec2 position, std::function<void()> pressed) {
     engine::GameObject* object = Create(name, canvas);
     auto* rect = object->AddComponent<engine::RectTransform>();
@@ -36,6 +48,7 @@ class AutoPlayerTest : public DragFixture {
     object->AddComponent<engine::Image>();
     auto* button = object->AddComponent<engine::Button>();
     button->onClick.AddListener(std::move(pressed));
+    controlsOn->buttons.push_back(button);
     return button;
   }
 
@@ -55,6 +68,7 @@ class AutoPlayerTest : public DragFixture {
   }
 
   GameManagerController* manager = nullptr;
+  KeepControlsOn* controlsOn = nullptr;
   AutoPlayer* player = nullptr;
 };
 
