@@ -60,11 +60,6 @@ class AutoPlayer : public engine::Component {
   std::string upgradeMenu = "/Canvas/MainMenu/UpgradeMenu";
   std::string collectButton = "/Canvas/GameOverPopUp/Box/CollectButton";
 
-  // Presses and drags it has made (for tests and the state dump).
-  int clicks() const { return _clicks; }
-  int drags() const { return _drags; }
-  bool Busy() const { return _gesture.has_value(); }
-
  private:
   // One hand movement in progress: a click on a control, or a drag of an item to a cell or onto a partner.
   struct Gesture {
@@ -107,6 +102,6 @@ class AutoPlayer : public engine::Component {
   std::optional<int64_t> _coinsAtLastBuy;  // the balance when the last purchase was pressed
   std::set<std::string> _warriorsFought;   // identifiers in the grid at the battle starts of this run
   std::set<std::string> _lastRunWarriors;
-  int _clicks = 0;
+  int _clicks = 0;  // presses and drags made, in the state dump
   int _drags = 0;
 };
