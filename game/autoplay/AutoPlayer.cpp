@@ -7,11 +7,13 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
@@ -41,9 +43,21 @@ std::vector<InventoryItem*> SideItems(const Inventory& grid) {
   for (const auto& slot : grid.NonInventoryItemSlots()) {
     if (!slot || slot->childCount() == 0) continue;
     auto* item = slot->GetChild(0)->gameObject()->GetComponent<InventoryItem>();
-    if (item != nullptr && item->M_item() != nullptr && !item->IsMovingOut()) side.push_back(item);
+    if (item != nullptr && item->M_item() != nullptr && item->Grid() != nullptr) side.push_back(item);
   }
   return side;
+}
+
+// Items just made or still gliding to their side slots (a roll's, a merge's, pushed out) are not settled
+// yet: the hand waits for them rather than start a battle without them.
+bool SideAreaSettling(const Inventory& grid) {
+  for (const auto& slot : grid.NonInventoryItemSlots()) {
+    if (!slot || slot->childCount() == 0) continue;
+    const auto* item = slot->GetChild(0)->gameObject()->GetComponent<InventoryItem>();
+    if (item != nullptr && (item->Grid() == nullptr || item->IsMovingOut()))
+      return true;  // not started yet, or gliding
+  }
+  return false;
 }
 
 bool HasFreeSideSlot(const Inventory& grid) {
@@ -202,7 +216,7 @@ bool AutoPlayer::BuyUpgrade(GameManagerController& manager) {
 
 bool AutoPlayer::DecideInGrid(GameManagerController& manager, Inventory& grid) {
   // The phase's free roll would wipe what a paid one brought, and a battle now would lose it.
-  if (manager.IsFreeRollPending() || grid.GrabbingItem()) return false;
+  if (manager.IsFreeRollPending() || grid.GrabbingItem() || SideAreaSettling(grid)) return false;
   if (_dragsThisPhase < maxDragsPerPhase && (StartMerge(grid) || StartPlacement(grid))) return true;
   if (manager.rollButton && manager.rollButton->IsInteractable() &&
       manager.CurrentFood() >= manager.RollFoodPrice() && HasFreeSideSlot(grid))
@@ -274,6 +288,7 @@ bool AutoPlayer::Click(engine::GameObject* control) {
   if (const auto* button = control->GetComponent<engine::Button>();
       button != nullptr && !button->IsInteractable())
     return false;
+  engine::Log::Info("Autoplay: press {}", control->name);
   Gesture gesture;
   gesture.kind = Gesture::Kind::Click;
   gesture.target = control;
@@ -283,8 +298,38 @@ bool AutoPlayer::Click(engine::GameObject* control) {
   return true;
 }
 
+// A spot of the item's rectangle where the pointer would press the item itself and not what lies over it
+// (a neighbour in the side area, a gap between an L shape's tiles): the centre first, then a grid of
+// points across it.
+std::optional<engine::Vec2> AutoPlayer::GrabPoint(const InventoryItem& item) {
+  const auto* rect = item.rect.Get();
+  if (rect == nullptr) return std::nullopt;
+  engine::Vec3 corners[4];  // bottom-left, top-left, top-right, bottom-right
+  rect->GetWorldCorners(corners);
+  constexpr int kAcross = 5;
+  for (int i = -1; i < kAcross * kAcross; ++i) {
+    const float u = i < 0 ? 0.5f : (0.5f + static_cast<float>(i % kAcross)) / kAcross;
+    const float v = i < 0 ? 0.5f : (0.5f + static_cast<float>(i / kAcross)) / kAcross;
+    const engine::Vec3 world = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
+    const engine::Vec2 point = engine::ScreenSpace::WorldToScreen(world);
+    engine::EventSystem::RaycastAll(scene(), point, _hits);
+    if (_hits.empty() || !_hits.front().gameObject) continue;
+    for (const engine::Transform* at = _hits.front().gameObject->transform(); at != nullptr;
+         at = at->parent()) {
+      if (at == item.transform()) return point;
+    }
+  }
+  return std::nullopt;
+}
+
 void AutoPlayer::StartDrag(InventoryItem& item, std::optional<Cell> cell, bool turned,
                            InventoryItem* partner) {
+  const std::string& id = item.M_item()->id_s;
+  if (partner != nullptr) {
+    engine::Log::Info("Autoplay: drag {} onto its equal", id);
+  } else if (cell) {
+    engine::Log::Info("Autoplay: drag {} to cell ({}, {}){}", id, cell->x, cell->y, turned ? " turned" : "");
+  }
   Gesture gesture;
   gesture.kind = Gesture::Kind::Drag;
   gesture.item = &item;
@@ -332,7 +377,13 @@ void AutoPlayer::StepDrag(Gesture& gesture) {
       _gesture.reset();
       return;
     }
-    gesture.start = engine::ScreenSpace::CentreOnScreen(*gesture.item->transform());
+    const std::optional<engine::Vec2> grab = GrabPoint(*gesture.item);
+    if (!grab) {
+      engine::Log::Info("Autoplay: no spot of the item to take it by");
+      _gesture.reset();
+      return;
+    }
+    gesture.start = *grab;
     engine::InputFeed::MovePointer(gesture.start);
     return;
   }
@@ -343,6 +394,7 @@ void AutoPlayer::StepDrag(Gesture& gesture) {
   const bool held = gesture.item && gesture.item->Grabbed();
   const bool partnerGone = !gesture.cell && !gesture.partner;
   if ((!held && stage > kPickUpFrames) || (held && partnerGone) || stage > dragFrames + kDragSettleFrames) {
+    engine::Log::Info("Autoplay: the drag did not reach its target");
     engine::InputFeed::ReleasePointer(0);
     _gesture.reset();
     return;
@@ -378,7 +430,7 @@ std::optional<engine::Vec2> AutoPlayer::DragTarget(const Gesture& gesture) const
     return engine::ScreenSpace::WorldToScreen(pointerWorld + offset);
   }
   Inventory* grid = item.Grid();
-  if (grid == nullptr || !item.rect) return std::nullopt;
+  if (grid == nullptr || !item.rect || item.transform()->parent() == nullptr) return std::nullopt;
   // The held item's rectangle centre, in the grid's units, for its top-left cell to be the target: the
   // middle of the span the grid rounds to that cell.
   const engine::Vec2 size = item.rect->sizeDelta();

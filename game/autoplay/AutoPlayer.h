@@ -25,10 +25,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/inventory/Cell.h"
 
 namespace engine {
@@ -85,6 +87,7 @@ class AutoPlayer : public engine::Component {
   bool Click(engine::GameObject* control);
   bool ClickButton(const engine::Button* button);
   bool ClickPath(const std::string& path);
+  std::optional<engine::Vec2> GrabPoint(const InventoryItem& item);
   void StartDrag(InventoryItem& item, std::optional<Cell> cell, bool turned, InventoryItem* partner);
 
   // One frame of the gesture in progress; clears it when done.
@@ -96,6 +99,7 @@ class AutoPlayer : public engine::Component {
   bool AtTarget(const Gesture& gesture) const;
 
   std::optional<Gesture> _gesture;
+  std::vector<engine::RaycastResult> _hits;  // GrabPoint's scratch
   float _sinceLastAction = 0;
   int _dragsThisPhase = 0;
   bool _upgradesDone = false;              // this main-menu visit's buying is over

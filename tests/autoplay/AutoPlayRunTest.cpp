@@ -63,10 +63,10 @@ class AutoPlayRunTest : public ::testing::Test {
   fs::path assets = temp / "assets";
 };
 
-// 90 s of game time: the first run is won and collected, its coins are spent on upgrades in the main menu,
+// 70 s of game time: the first run is won and collected, its coins are spent on upgrades in the main menu,
 // and the second run has begun.
 TEST_F(AutoPlayRunTest, WinsARunCollectsSpendsTheCoinsAndPlaysAgainTheSameWayTwice) {
-  constexpr int kFrames = 60 * 90;
+  constexpr int kFrames = 60 * 70;
   const json first = Autoplay("first", kFrames);
   const std::vector<std::string> events = EventNames(first);
   const auto won = std::find(events.begin(), events.end(), "MissionCompleted");

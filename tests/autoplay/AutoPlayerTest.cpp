@@ -142,4 +142,15 @@ TEST_F(AutoPlayerTest, PressesBattleOnlyOnceTheGridHoldsAnItem) {
   EXPECT_EQ(GridIds(*grid), std::vector<std::string>{"warrior_potion_common"});
 }
 
+TEST_F(AutoPlayerTest, PlacesFreshlyRolledItemsBeforePressingBattle) {
+  Inventory* grid = Grid(3, 3, 2);
+  Place(*grid, "warrior_sword_common", {0, 0});
+  std::vector<std::vector<std::string>> gridAtPresses;
+  manager->battleButton = Control("Battle", {800, -1500}, [&] { gridAtPresses.push_back(GridIds(*grid)); });
+  grid->AddItemOutSide("warrior_potion_common");  // still gliding to its slot as the player looks
+  Play(300);
+  ASSERT_FALSE(gridAtPresses.empty());
+  EXPECT_EQ(gridAtPresses.front(), (std::vector<std::string>{"warrior_sword_common", "warrior_potion_common"}));
+}
+
 }  // namespace
