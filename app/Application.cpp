@@ -33,6 +33,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/data/DataValidator.h"
 #include "game/flow/ChangeWarriorsToUpperTierController.h"
 #include "game/foundation/GameSettings.h"
@@ -294,6 +295,7 @@ int RunApplication(const Options& options) {
     const bool loaded = SceneFile::Load(scene, scenePath);
     if (loaded) SaveProblemNotice::Install(scene);  // tells the player when progress stops being saved
     if (loaded && options.debug) InstallDebugKeys(scene);
+    if (loaded && options.autoplay) scene.CreateGameObject("AutoPlayer")->AddComponent<AutoPlayer>();
     if (!loaded) {
       exitCode = 1;
     } else {

@@ -1,6 +1,7 @@
 #include "game/Components.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/battle/DamageFadeToWhite.h"
 #include "game/battle/DropCoinEffectController.h"
 #include "game/battle/EnemyAI.h"
@@ -145,4 +146,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Draggable>();
   ComponentRegistry::Register<UiInput>();
   ComponentRegistry::Register<Wanderer>();
+
+  // The built-in player (--autoplay).
+  ComponentRegistry::Register<AutoPlayer>();
 }
