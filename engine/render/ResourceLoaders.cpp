@@ -78,6 +78,16 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view resourcePath, i
   }
   sizeHint = std::max(sizeHint, 0);
   auto& cache = CacheOf<Texture>();
+  if (!SpriteVariant().empty()) {
+    // Cached under the variant's own path, so switching back and forth decodes each file once.
+    const std::string variantPath = SpriteVariant() + "/" + std::string(resourcePath);
+    if (auto cached = cache.Find(variantPath, sizeHint); cached != cache.end()) return cached->second;
+    if (auto bytes = LoadBytes(variantPath, {".png", ".svg"})) {
+      auto texture = Texture::FromSurface(Decode(variantPath, *bytes, sizeHint));
+      if (texture) cache.Add(variantPath, sizeHint, texture);
+      return texture;
+    }
+  }
   if (auto cached = cache.Find(resourcePath, sizeHint); cached != cache.end()) return cached->second;
 
   auto bytes = LoadBytes(resourcePath, {".png", ".svg"});
