@@ -34,6 +34,7 @@
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
 #include "game/menus/WarriorUpgradeCellController.h"
+#include "game/menus/YourDataPanelController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
@@ -117,6 +118,8 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+  // Settings: the "Your data" panel.
+  ComponentRegistry::Register<YourDataPanelController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

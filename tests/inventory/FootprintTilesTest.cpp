@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
+#include "game/foundation/UiPalette.h"
 #include "game/inventory/FootprintTiles.h"
 #include "tests/inventory/DragFixture.h"
 
@@ -88,16 +89,16 @@ TEST_F(FootprintTilesTest, TilesTakeTheTierColourAndDrawBelowThePicture) {
   Inventory* grid = MakeDragGrid(4, 4);
   const struct {
     const char* id;
-    engine::Color FootprintTiles::*color;
-  } tiers[] = {{"warrior_bow_common", &FootprintTiles::commonColor},
-               {"warrior_sword_rare", &FootprintTiles::rareColor},
-               {"warrior_shield_epic", &FootprintTiles::epicColor}};
+    WarriorTier tier;
+  } tiers[] = {{"warrior_bow_common", WarriorTier::Common},
+               {"warrior_sword_rare", WarriorTier::Rare},
+               {"warrior_shield_epic", WarriorTier::Epic}};
   int column = 0;
   for (const auto& tier : tiers) {
     SCOPED_TRACE(tier.id);
     InventoryItem* item = Place(*grid, tier.id, {column++, 0});
     const FootprintTiles* tiles = TilesOf(*item);
-    EXPECT_EQ(tiles->Tile(0)->color, (*tiles).*(tier.color));
+    EXPECT_EQ(tiles->Tile(0)->color, BrindlewoodGames::UiPalette::TileColor(tier.tier));
     // The holder of the tiles comes before the picture, and the picture is still the item's picture.
     const engine::Transform* holder = tiles->Tile(0)->transform()->parent()->parent();
     EXPECT_LT(holder->GetSiblingIndex(), item->Picture()->transform()->GetSiblingIndex());
@@ -134,7 +135,9 @@ TEST_F(FootprintTilesTest, TheHeldItemShowsTheRefusedColourOverItemsItWouldPushO
     StepFrames(2);
     ASSERT_TRUE(held->Grabbed());
     EXPECT_EQ(tiles->ShowsRefused(), c.refused);
-    EXPECT_EQ(tiles->Tile(0)->color, c.refused ? tiles->refusedColor : tiles->commonColor);
+    using BrindlewoodGames::UiPalette;
+    EXPECT_EQ(tiles->Tile(0)->color, c.refused ? UiPalette::ColorOf(UiPalette::Role::Refused)
+                                               : UiPalette::TileColor(WarriorTier::Common));
   }
   ReleasePointer();
   EXPECT_FALSE(tiles->ShowsRefused());
