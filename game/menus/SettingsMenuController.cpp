@@ -60,7 +60,7 @@ const char* OnOff(bool on) {
 }
 
 const char* PaletteName(ColorPalette palette) {
-  return palette == ColorPalette::ColorBlindSafe ? "Colour-blind safe" : "Standard";
+  return palette == ColorPalette::ColorBlindSafe ? "Colour-blind" : "Standard";
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/data/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/foundation/UiPalette.h"
 #include "game/inventory/FootprintTiles.h"
@@ -104,6 +105,25 @@ TEST_F(FootprintTilesTest, TilesTakeTheTierColourAndDrawBelowThePicture) {
     EXPECT_LT(holder->GetSiblingIndex(), item->Picture()->transform()->GetSiblingIndex());
     EXPECT_EQ(item->Picture()->sprite(), item->M_item()->spritePath);
   }
+}
+
+TEST_F(FootprintTilesTest, ASwitchOfPaletteRecoloursTilesCellsAndPicturesAtOnce) {
+  using BrindlewoodGames::ColorPalette;
+  using BrindlewoodGames::UiPalette;
+  Inventory* grid = MakeDragGrid(4, 4);
+  InventoryItem* item = Place(*grid, "warrior_shield_epic", {0, 0});
+  UiPalette::Use(ColorPalette::ColorBlindSafe);
+  StepFrames(1);
+  EXPECT_EQ(TilesOf(*item)->Tile(0)->color,
+            UiPalette::ColorOf(ColorPalette::ColorBlindSafe, UiPalette::Role::TileEpic));
+  EXPECT_EQ(grid->highlightColor,
+            UiPalette::ColorOf(ColorPalette::ColorBlindSafe, UiPalette::Role::GridHighlight));
+  EXPECT_NE(grid->highlightColor, UiPalette::ColorOf(ColorPalette::Standard, UiPalette::Role::GridHighlight));
+  // The pictures load from the palette's own drawing of the same sprite.
+  EXPECT_EQ(engine::Resources::SpriteVariant(), "Palettes/ColorBlindSafe");
+  const auto variant = engine::Resources::LoadTexture(item->Picture()->sprite(), 64);
+  UiPalette::Use(ColorPalette::Standard);
+  EXPECT_NE(engine::Resources::LoadTexture(item->Picture()->sprite(), 64), variant);
 }
 
 TEST_F(FootprintTilesTest, TheHeldItemShowsTheRefusedColourOverItemsItWouldPushOutAndAcrossTheEdge) {
