@@ -69,6 +69,7 @@ class TeeAnalytics : public AnalyticsService {
     _file.MissionFailed(parameters);
     _record.MissionFailed(parameters);
   }
+  std::optional<std::filesystem::path> LocalFile() const override { return _file.LocalFile(); }
   const RecordingAnalytics& record() const { return _record; }
 
  private:

@@ -42,6 +42,7 @@
 #include "game/menus/WarriorUpgradeCellController.h"
 #include "game/menus/WavePreview.h"
 #include "game/menus/WavePreviewEntry.h"
+#include "game/menus/YourDataPanelController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/CanvasLetterbox.h"
 #include "game/presentation/DeactivateSelfObject.h"
@@ -127,6 +128,8 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+  // Settings: the "Your data" panel.
+  ComponentRegistry::Register<YourDataPanelController>();
 
   // The battle summary on the game-over screen and the wave preview on the preparation screen.
   ComponentRegistry::Register<TemplateSlot>();
