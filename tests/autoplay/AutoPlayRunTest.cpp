@@ -49,8 +49,10 @@ class AutoPlayRunTest : public ::testing::Test {
     std::ofstream(path) << warriors.dump(2);
   }
 
-  json Autoplay(const std::string& label, int frames) {
-    const fs::path folder = temp / label;
+  // Each run starts from an empty data folder at the same place (the settings screen shows the place).
+  json Autoplay(int frames) {
+    const fs::path folder = temp / "run";
+    fs::remove_all(folder);
     fs::create_directories(folder);
     const auto run = RunGame("--headless --autoplay --seed 7 --scene Scenes/Game --frames " +
                              std::to_string(frames) + " --assets " + assets.string() + " --data-dir " +
@@ -67,7 +69,7 @@ class AutoPlayRunTest : public ::testing::Test {
 // and the second run has begun.
 TEST_F(AutoPlayRunTest, WinsARunCollectsSpendsTheCoinsAndPlaysAgainTheSameWayTwice) {
   constexpr int kFrames = 60 * 70;
-  const json first = Autoplay("first", kFrames);
+  const json first = Autoplay(kFrames);
   const std::vector<std::string> events = EventNames(first);
   const auto won = std::find(events.begin(), events.end(), "MissionCompleted");
   ASSERT_NE(won, events.end()) << "the small documents' run is won";
@@ -81,7 +83,7 @@ TEST_F(AutoPlayRunTest, WinsARunCollectsSpendsTheCoinsAndPlaysAgainTheSameWayTwi
     if (key.ends_with("_Level")) levelsBought += value.get<int>() - 1;
   EXPECT_EQ(levelsBought, 3) << "three kills at 3 coins each, one level at 3";
 
-  EXPECT_EQ(Autoplay("second", kFrames), first);
+  EXPECT_TRUE(Autoplay(kFrames) == first) << "the second run played differently";
 }
 
 }  // namespace
