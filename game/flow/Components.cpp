@@ -30,6 +30,8 @@
 #include "game/menus/MainMenuSimpleController.h"
 #include "game/menus/PauseMenuPopUpController.h"
 #include "game/menus/SettingsMenuController.h"
+#include "game/menus/UnitLibraryEntryController.h"
+#include "game/menus/UnitLibraryMenuController.h"
 #include "game/menus/UpgradeWarriorsMenuController.h"
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
@@ -117,6 +119,10 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+
+  // The unit library tab and the first-run hints.
+  ComponentRegistry::Register<UnitLibraryMenuController>();
+  ComponentRegistry::Register<UnitLibraryEntryController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
