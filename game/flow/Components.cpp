@@ -25,6 +25,7 @@
 #include "game/menus/BattleMenuController.h"
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
+#include "game/menus/HintsShowAgainController.h"
 #include "game/menus/InGameMenuController.h"
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
@@ -40,6 +41,7 @@
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/FaceMoveDirection.h"
+#include "game/presentation/FirstRunHintsController.h"
 #include "game/presentation/MainHUD.h"
 #include "game/presentation/NavMeshSprite.h"
 #include "game/presentation/ObjectHorizontalPositionerIn_2D.h"
@@ -123,6 +125,8 @@ void RegisterGameComponents() {
   // The unit library tab and the first-run hints.
   ComponentRegistry::Register<UnitLibraryMenuController>();
   ComponentRegistry::Register<UnitLibraryEntryController>();
+  ComponentRegistry::Register<FirstRunHintsController>();
+  ComponentRegistry::Register<HintsShowAgainController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
