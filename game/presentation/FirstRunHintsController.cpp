@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/GameFlow.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
 
@@ -81,7 +82,7 @@ void FirstRunHintsController::Start() {
   };
   listen(rollButton, FirstRunHint::Roll);
   listen(battleButton, FirstRunHint::Battle);
-  CountItems(_lastItemCount, _lastEqualPair);
+  if (inventory) _lastMergeCount = inventory->MergeCount();
 }
 
 void FirstRunHintsController::Update() {
@@ -94,13 +95,11 @@ void FirstRunHintsController::Update() {
     MarkSeen(FirstRunHint::Drag);
     if (engine::Input::GetKeyDown(engine::KeyCode::R)) MarkSeen(FirstRunHint::Turn);
   }
-  size_t count = 0;
-  bool equalPair = false;
-  CountItems(count, equalPair);
-  if (_lastEqualPair && count + 1 == _lastItemCount && inventory && inventory->IsEnabled)
+  if (inventory && inventory->MergeCount() != _lastMergeCount) {
+    _lastMergeCount = inventory->MergeCount();
     MarkSeen(FirstRunHint::Merge);
-  _lastItemCount = count;
-  _lastEqualPair = equalPair;
+  }
+  _equalPair = HasEqualPair();
   Show(NextHint());
 }
 
@@ -145,7 +144,9 @@ void FirstRunHintsController::HintClicked() {
 
 bool FirstRunHintsController::Applies(FirstRunHint hint) const {
   const bool preparing = inventory && inventory->IsEnabled && inventory->gameObject()->activeInHierarchy();
-  if (!preparing) return false;
+  // The pause screen covers the backpack: no tip over it.
+  const GameFlow* flow = GameFlow::Current();
+  if (!preparing || (flow != nullptr && flow->IsPaused())) return false;
   const bool holding = HoldingItem();
   switch (hint) {
     case FirstRunHint::Roll:
@@ -155,7 +156,7 @@ bool FirstRunHintsController::Applies(FirstRunHint hint) const {
     case FirstRunHint::Turn:
       return holding;
     case FirstRunHint::Merge:
-      return !holding && _lastEqualPair;
+      return !holding && _equalPair;
     case FirstRunHint::Battle:
       return !holding && inventory->HasItems();
   }
@@ -185,25 +186,25 @@ bool FirstRunHintsController::ItemWaitsBeside() const {
   return false;
 }
 
-void FirstRunHintsController::CountItems(size_t& count, bool& equalPair) const {
-  count = 0;
-  equalPair = false;
-  if (!inventory) return;
+bool FirstRunHintsController::HasEqualPair() const {
+  if (!inventory) return false;
   std::array<const Item*, kMaxCountedItems> records{};
+  size_t count = 0;
+  bool equalPair = false;
   auto add = [&](const engine::GameObject* object) {
     const Item* record = RecordOf(object);
-    if (record == nullptr) return;
-    for (size_t i = 0; i < count && i < records.size(); ++i) {
-      if (records[i]->id_s == record->id_s && !record->id_s.ends_with("_epic")) equalPair = true;
-    }
-    if (count < records.size()) records[count] = record;
-    ++count;
+    if (record == nullptr || equalPair || count == records.size()) return;
+    // Epic items do not merge.
+    if (record->id_s.ends_with("_epic")) return;
+    for (size_t i = 0; i < count; ++i) equalPair = equalPair || records[i]->id_s == record->id_s;
+    records[count++] = record;
   };
   for (const engine::Ref<engine::GameObject>& item : inventory->items) add(item.Get());
   for (const engine::Ref<engine::Transform>& slot : inventory->NonInventoryItemSlots()) {
     if (!slot) continue;
     for (const engine::Transform* child : slot->children()) add(child->gameObject());
   }
+  return equalPair;
 }
 
 void FirstRunHintsController::Show(std::optional<FirstRunHint> hint) {

@@ -3,11 +3,11 @@
 //   Roll    while the backpack is out                    gone on a press of the roll button
 //   Drag    while an item waits beside the grid          gone when an item is picked up
 //   Turn    while an item is held                        gone on R while holding
-//   Merge   while two equal items (not Epic) exist       gone when a merge takes one of them away
+//   Merge   while two equal items (not Epic) exist       gone when the grid merges two items
 //   Battle  while the grid holds an item                 gone on a press of the battle button
 // A click on the tip also puts it away. Which tips have been put away is one stored bitmask,
 // "firstRunHintsSeen" (bit 0 Roll ... bit 4 Battle), written at once; ShowAgain clears it.
-// One tip shows at a time: the first of the list that is not yet seen and applies.
+// One tip shows at a time: the first of the list that is not yet seen and applies; none while paused.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -64,13 +64,13 @@ class FirstRunHintsController : public engine::Component {
   std::optional<FirstRunHint> NextHint() const;
   bool HoldingItem() const;
   bool ItemWaitsBeside() const;
-  // Counts grid and side items, and whether two of them are equal and may merge.
-  void CountItems(size_t& count, bool& equalPair) const;
+  // Whether two grid or side items are equal and may merge.
+  bool HasEqualPair() const;
   void Show(std::optional<FirstRunHint> hint);
 
   engine::Ref<engine::GameObject> _hint;
   engine::Ref<engine::Text> _label;
   std::optional<FirstRunHint> _shown;
-  size_t _lastItemCount = 0;
-  bool _lastEqualPair = false;
+  int _lastMergeCount = 0;  // the grid's MergeCount when last looked at
+  bool _equalPair = false;
 };

@@ -59,6 +59,13 @@ TEST_F(FirstRunHintsTest, EachTipShowsAtItsMomentAndGoesWhenThePlayerDoesTheThin
   EXPECT_EQ(shown->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>()->text,
             FirstRunHintsController::HintText(FirstRunHint::Roll));
 
+  GameManagerController::instance->isGamePaused = true;  // the pause screen is over the backpack
+  StepFrames(1);
+  EXPECT_FALSE(shown->activeSelf());
+  GameManagerController::instance->isGamePaused = false;
+  StepFrames(1);
+  EXPECT_TRUE(shown->activeSelf());
+
   rollButton->onClick.Invoke();
   StepFrames(1);
   EXPECT_EQ(hints->ShownHint(), Hint());  // nothing beside the grid, nothing in it
