@@ -12,7 +12,6 @@ void UnitLibraryEntryController::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("CommonTierBackgroundSprite", CommonTierBackgroundSprite);
   visitor.Field("RareTierBackgroundSprite", RareTierBackgroundSprite);
   visitor.Field("EpicTierBackgroundSprite", EpicTierBackgroundSprite);
-  visitor.Field("noTierSprite", noTierSprite);
   visitor.Field("titleText", titleText);
   visitor.Field("statNamesText", statNamesText);
   visitor.Field("columnTexts", columnTexts);
@@ -23,11 +22,11 @@ void UnitLibraryEntryController::Show(const UnitLibraryEntry& entry) {
   _unitId = entry.unitId;
   if (pictureImage) pictureImage->SetSprite(entry.picture);
   if (backgroundImage) {
-    const std::string* background = &noTierSprite;
-    if (entry.tier == WarriorTier::Common) background = &CommonTierBackgroundSprite;
-    if (entry.tier == WarriorTier::Rare) background = &RareTierBackgroundSprite;
-    if (entry.tier == WarriorTier::Epic) background = &EpicTierBackgroundSprite;
-    backgroundImage->SetSprite(*background);
+    // Enemy art brings its own badge; only warriors sit on their tier's colour.
+    backgroundImage->SetEnabled(entry.tier.has_value());
+    if (entry.tier == WarriorTier::Common) backgroundImage->SetSprite(CommonTierBackgroundSprite);
+    if (entry.tier == WarriorTier::Rare) backgroundImage->SetSprite(RareTierBackgroundSprite);
+    if (entry.tier == WarriorTier::Epic) backgroundImage->SetSprite(EpicTierBackgroundSprite);
   }
   if (titleText) titleText->text = entry.title;
 

@@ -24,11 +24,10 @@ class UnitLibraryEntryController : public engine::Component {
   const std::string& UnitId() const { return _unitId; }
 
   engine::Ref<engine::Image> pictureImage;
-  engine::Ref<engine::Image> backgroundImage;  // the tier's sprite for warriors, noTierSprite otherwise
+  engine::Ref<engine::Image> backgroundImage;  // the tier's sprite for warriors, off for enemies
   std::string CommonTierBackgroundSprite;      // sprite resource paths
   std::string RareTierBackgroundSprite;
   std::string EpicTierBackgroundSprite;
-  std::string noTierSprite;
   engine::Ref<engine::Text> titleText;
   engine::Ref<engine::Text> statNamesText;             // a heading line, then one stat name a line
   std::vector<engine::Ref<engine::Text>> columnTexts;  // the same lines for each column
