@@ -8,7 +8,6 @@
 // A click on the tip also puts it away. Which tips have been put away is one stored bitmask,
 // "firstRunHintsSeen" (bit 0 Roll ... bit 4 Battle), written at once; ShowAgain clears it.
 // One tip shows at a time: the first of the list that is not yet seen and applies; none while paused.
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
