@@ -31,11 +31,14 @@
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/GameSpeedButton.h"
+#include "game/menus/HintsShowAgainController.h"
 #include "game/menus/InGameMenuController.h"
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
 #include "game/menus/PauseMenuPopUpController.h"
 #include "game/menus/SettingsMenuController.h"
+#include "game/menus/UnitLibraryEntryController.h"
+#include "game/menus/UnitLibraryMenuController.h"
 #include "game/menus/UpgradeWarriorsMenuController.h"
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
@@ -48,6 +51,7 @@
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/FaceMoveDirection.h"
+#include "game/presentation/FirstRunHintsController.h"
 #include "game/presentation/MainHUD.h"
 #include "game/presentation/NavMeshSprite.h"
 #include "game/presentation/ObjectHorizontalPositionerIn_2D.h"
@@ -143,6 +147,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WarriorRangeCircles>();
   // The game scene's layout in windows of other shapes.
   ComponentRegistry::Register<CanvasLetterbox>();
+
+  // The unit library tab and the first-run hints.
+  ComponentRegistry::Register<UnitLibraryMenuController>();
+  ComponentRegistry::Register<UnitLibraryEntryController>();
+  ComponentRegistry::Register<FirstRunHintsController>();
+  ComponentRegistry::Register<HintsShowAgainController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

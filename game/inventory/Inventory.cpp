@@ -625,6 +625,7 @@ bool Inventory::MergeItems(InventoryItem& inventoryItem, InventoryItem& matching
   }
   if (!ItemList::GetIntId(id) || !itemPrefab) return false;
   engine::Log::Info("Merging items");
+  ++_mergeCount;
   engine::SoundPlayer::PlayEffect(GameSounds::kMerge);
 
   inventoryItem.EndHold();

@@ -85,6 +85,7 @@ class Inventory : public engine::Component {
   void SetGrabbedItem(InventoryItem* item) { grabbedItem = item; }
   bool GrabbingItem() const { return static_cast<bool>(grabbedItem); }
   bool HasItems() const { return !items.empty(); }
+  int MergeCount() const { return _mergeCount; }  // merges made on this grid, for whoever waits for one
   std::vector<InventoryItem*> InventoryItems() const;
   const std::vector<engine::Ref<engine::Transform>>& NonInventoryItemSlots() const {
     return _nonInventoryItemSlots;
@@ -195,6 +196,7 @@ class Inventory : public engine::Component {
   int ySquares = 1;
   std::vector<engine::Ref<engine::Transform>> _nonInventoryItemSlots;
   std::vector<engine::Ref<engine::GameObject>> _itemsWithoutSlot;  // sent out while every slot was taken
+  int _mergeCount = 0;
   std::optional<Item> selectedItem;
   engine::Ref<InventoryItem> grabbedItem;
   std::vector<engine::Ref<engine::GameObject>> squares;

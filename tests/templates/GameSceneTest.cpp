@@ -81,7 +81,7 @@ class GameSceneTest : public testing_support::SceneFixture {
   // The main-menu screens shown now, by name.
   static std::vector<std::string> OpenScreens() {
     std::vector<std::string> open;
-    for (const char* name : {"BattleMenu", "UpgradeMenu", "SettingsScreen", "ResetConfirm"}) {
+    for (const char* name : {"BattleMenu", "UpgradeMenu", "SettingsScreen", "UnitLibrary", "ResetConfirm"}) {
       if (Object(std::string("MainMenu/") + name)->activeSelf()) open.push_back(name);
     }
     return open;
@@ -164,6 +164,10 @@ TEST_F(GameSceneTest, TabsSwitchAndTheResetWaitsForItsConfirmation) {
       << "one cell per warrior";
   Press("MainMenu/Tabs/SettingsTab");
   EXPECT_EQ(OpenScreens(), std::vector<std::string>{"SettingsScreen"});
+  Press("MainMenu/Tabs/LibraryTab");
+  EXPECT_EQ(OpenScreens(), std::vector<std::string>{"UnitLibrary"});
+  EXPECT_FALSE(Object("MainMenu/UnitLibrary/UnitLibrary/Entries")->transform()->children().empty())
+      << "a page of units";
   Press("MainMenu/Tabs/BattleTab");
   EXPECT_EQ(OpenScreens(), std::vector<std::string>{"BattleMenu"});
 
