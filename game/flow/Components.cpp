@@ -29,6 +29,7 @@
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
 #include "game/menus/PauseMenuPopUpController.h"
+#include "game/menus/SaveReplayController.h"
 #include "game/menus/SettingsMenuController.h"
 #include "game/menus/UpgradeWarriorsMenuController.h"
 #include "game/menus/UpperBarInGameController.h"
@@ -117,6 +118,9 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+
+  // Replays: the game-over screen's save control.
+  ComponentRegistry::Register<SaveReplayController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();
