@@ -415,7 +415,8 @@ int RunApplication(const Options& options) {
   AnalyticsService::SetCurrent(&analytics);
   engine::RegisterEngineComponents();
   RegisterGameComponents();
-  ReplayRecorder recorder(seed, fixedStep, dataDirectory, settings.Entries());
+  // A replay that presses "Save replay" saves into its sandbox: it leaves nothing in the player's folder.
+  ReplayRecorder recorder(seed, fixedStep, sandbox ? sandbox->folder() : dataDirectory, settings.Entries());
   ReplayArchive::SetCurrent(&recorder);
   FramePlay play{script, recorder, replay, fixedStep, replaySpeed};
   int exitCode = 0;
