@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -281,10 +282,14 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
       continue;
     }
     replayOwed += double(wallStep) * play.replaySpeed;
+    if (replayOwed <= 0) {  // ahead of the wall clock: a fast screen shows no frame before it is due
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
     bool ended = false;
     for (int caughtUp = 0; caughtUp < kMostReplayFramesPerShownFrame; ++caughtUp) {
       const bool lastOfShownFrame =
-          replayOwed < 2.0 * play.fixedStep || caughtUp + 1 == kMostReplayFramesPerShownFrame;
+          replayOwed <= 1.5 * play.fixedStep || caughtUp + 1 == kMostReplayFramesPerShownFrame;
       const std::optional<float> step = playFrame(wallStep, lastOfShownFrame);
       if (!step) {
         ended = true;
@@ -295,7 +300,8 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
       if (lastOfShownFrame || (frameLimit != 0 && frame >= frameLimit)) break;
     }
     if (ended) break;
-    replayOwed = std::max(replayOwed, 0.0);
+    // A machine too slow for the speed plays as fast as it can rather than falling ever further behind.
+    replayOwed = std::min(replayOwed, double(play.fixedStep));
   }
   if (!options.screenshotPath.empty() && !SaveScreenshot(display, options.screenshotPath)) return 1;
   if (!options.screenshotPath.empty())
