@@ -402,7 +402,8 @@ int RunApplication(const Options& options) {
     // The frame drawn without a window has the recorded size, so every recorded point lands where it did.
     if (start.screen) Screen::SetSize(start.screen->first, start.screen->second);
   }
-  const float fixedStep = replay && start.step ? *start.step : options.fixedStep;
+  // A recording names the step it was made at; its seconds count in it (--script or --replay).
+  const float fixedStep = start.step.value_or(options.fixedStep);
   const std::optional<uint64_t> seed = replay ? start.seed : options.seed;
   const float replaySpeed = replay ? ReplaySpeed(options, dataDirectory) : 1.0f;
 

@@ -239,8 +239,13 @@ class ScriptRunner::Reader {
       if (!seed->is_number_unsigned()) Refuse("seed", "takes a whole number from 0 to 18446744073709551615");
       start.seed = seed->get<uint64_t>();
     }
-    if (const auto step = document.find("step"); step != document.end())
-      start.step = FrameStep(*step, "step");
+    // The run's fixed step, within --step's range: the script's seconds are counted in it.
+    if (const auto step = document.find("step"); step != document.end()) {
+      constexpr double kMinRunStep = 0.001, kMaxRunStep = 0.25;
+      if (!step->is_number() || !(step->get<double>() >= kMinRunStep && step->get<double>() <= kMaxRunStep))
+        Refuse("step", fmt::format("takes seconds from {} to {}", kMinRunStep, kMaxRunStep));
+      start.step = step->get<float>();
+    }
     if (const auto screen = document.find("screen"); screen != document.end()) {
       if (!screen->is_array() || screen->size() != 2) Refuse("screen", "takes [width, height]");
       start.screen = {WholeNumber((*screen)[0], "screen", 1, kMaxScreenSide),

@@ -20,7 +20,8 @@
 // when the window lost focus (false when it came back), ["screen", width, height] when the frame drawn to
 // changed size. A recording also says where its run began, beside "steps": "seed" (the random source's seed;
 // absent, its fixed start), "step" (the run's fixed step), "screen" ([width, height] of the frame drawn to)
-// and "settings" (the stored settings at the start, key to number or text).
+// and "settings" (the stored settings at the start, key to number or text). The step holds wherever the
+// file is played; --replay alone starts from the seed, the screen and the settings.
 //
 // waitFor holds the script until the object at the path is active (or, with "active": false, until it is
 // not), checking once a frame; past its timeout in seconds (default 60) it counts as a failed step and the
@@ -99,7 +100,7 @@ class ScriptRunner {
   static std::string KeyName(engine::KeyCode key);
   static std::optional<engine::KeyCode> KeyFromName(const std::string& name);
   // Bounds of a recorded frame: its step in seconds, and the sides of the frame drawn to in pixels.
-  static constexpr float kMinFrameStep = 0.0001f;
+  static constexpr float kMinFrameStep = 0.0f;  // a window may show two frames within the clock's tick
   static constexpr float kMaxFrameStep = 1.0f;
   static constexpr int kMaxScreenSide = 99999;
 

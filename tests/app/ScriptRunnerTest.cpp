@@ -199,7 +199,7 @@ TEST_F(ScriptRunnerTest, BadRecordingsAreRefusedNamingTheStepAndTheKey) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"steps": [], "seed": -1})", "test: seed: takes a whole number from 0 to 18446744073709551615"},
       {R"({"steps": [], "seed": 1.5})", "test: seed: takes a whole number from 0 to 18446744073709551615"},
-      {R"({"steps": [], "step": 0})", "test: step: takes seconds from 0.0001 to 1"},
+      {R"({"steps": [], "step": 0})", "test: step: takes seconds from 0.001 to 0.25"},
       {R"({"steps": [], "screen": [540]})", "test: screen: takes [width, height]"},
       {R"({"steps": [], "screen": [0, 960]})", "test: screen: takes a whole number from 1 to 99999"},
       {R"({"steps": [], "settings": {"coins": [1]}})", "test: settings.coins: takes a number or a text"},
@@ -208,7 +208,8 @@ TEST_F(ScriptRunnerTest, BadRecordingsAreRefusedNamingTheStepAndTheKey) {
       {R"({"steps": [], "replay": true})", "test: has no member \"replay\""},
       {R"({"steps": [{"frame": []}]})",
        R"(test: steps[0].frame: takes {"step": seconds, "input": [...]}, both if wanted)"},
-      {R"({"steps": [{"frame": {"step": 2}}]})", "test: steps[0].frame.step: takes seconds from 0.0001 to 1"},
+      {R"({"steps": [{"frame": {"step": 2}}]})", "test: steps[0].frame.step: takes seconds from 0 to 1"},
+      {R"({"steps": [{"frame": {"step": -0.01}}]})", "test: steps[0].frame.step: takes seconds from 0 to 1"},
       {R"({"steps": [{"frame": {"inputs": []}}]})", "test: steps[0].frame: has no member \"inputs\""},
       {R"({"steps": [{"frame": {"input": {"move": [1, 2]}}}]})",
        "test: steps[0].frame.input: takes a list of events"},
