@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,11 +79,20 @@ class ReplayTest : public ::testing::Test {
   fs::path assets = temp / "assets";
 };
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
 // The dump's text with the data folders of the run (the recording's, a replay's sandbox) as one placeholder.
 std::string WithoutDataFolders(const json& state, const fs::path& recordingData) {
   std::string text = state.dump(1);
-  text = std::regex_replace(text, std::regex(recordingData.string()), "<data>");
-  return std::regex_replace(text, std::regex("[^\"]*/satchel-siege-replay-[A-Za-z0-9]{6}"), "<data>");
+  ReplaceAll(text, recordingData.string(), "<data>");
+  const std::string sandbox = (fs::temp_directory_path() / "satchel-siege-replay-").string();
+  constexpr size_t kNameSuffix = 6;  // mkdtemp's XXXXXX
+  for (size_t at = text.find(sandbox); at != std::string::npos; at = text.find(sandbox, at))
+    text.replace(at, sandbox.size() + kNameSuffix, "<data>");
+  return text;
 }
 
 TEST_F(ReplayTest, ARecordedRunReplaysToTheIdenticalStateAtOneAndThreeTimesTheSpeed) {
