@@ -249,6 +249,16 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
   const WindowInputRouting routing{.feedGame = !play.replay, .onApplicationPause = [&play](bool paused) {
                                      play.recorder.ApplicationPaused(paused);
                                    }};
+  // --record rewrites its file this often (in the frames' seconds), so a crash loses at most that much.
+  constexpr double kRecordCheckpointSeconds = 30;
+  double nextCheckpoint = kRecordCheckpointSeconds;
+  const auto checkpointRecording = [&] {
+    if (options.recordPath.empty() || frameSeconds < nextCheckpoint) return;
+    nextCheckpoint = frameSeconds + kRecordCheckpointSeconds;
+    std::string error;
+    if (!play.recorder.Save(options.recordPath, error))
+      Log::Warning("Cannot write the recording {}: {}", options.recordPath, error);
+  };
   RenderSystem* render = scene.FindSystem<RenderSystem>();
   // One frame: the script's input, then the tick. Returns the step it took, or nothing when a replay has
   // played its last recorded frame.
@@ -262,9 +272,11 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
     scene.Tick(step);
     if (!draw && render) render->SetBackend(display.backend());
     frameSeconds += step;
+    checkpointRecording();
     return step;
   };
   double replayOwed = 0;  // recorded seconds a window replay is behind the wall clock times its speed
+
   for (int frame = 0; frameLimit == 0 || frame < frameLimit;) {
     float wallStep = play.fixedStep;
     if (display.window) {

@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -103,9 +104,10 @@ ordered_json ReplayRecorder::ToJson() const {
   document["settings"] = SettingsJson(_settings);
   ordered_json steps = ordered_json::array();
   int idleFrames = 0;
+  // In waits no longer than a script may ask for.
   const auto flushIdle = [&] {
-    if (idleFrames > 0) steps.push_back({{"waitFrames", idleFrames}});
-    idleFrames = 0;
+    for (; idleFrames > 0; idleFrames -= std::min(idleFrames, ScriptRunner::kMaxFrames))
+      steps.push_back({{"waitFrames", std::min(idleFrames, ScriptRunner::kMaxFrames)}});
   };
   for (const Frame& frame : _frames) {
     const bool ownStep = frame.step != _fixedStep;

@@ -136,4 +136,15 @@ TEST_F(ReplayRecorderTest, SavedReplaysGoToTheDataFoldersReplaysAndNeverOverwrit
   EXPECT_NE(error.find("blocked"), std::string::npos) << error;
 }
 
+// A session idle for longer than a script's longest wait still reads back, as waits one after another.
+TEST_F(ReplayRecorderTest, LongIdleStretchesAreKeptAsWaitsTheReaderTakes) {
+  ReplayRecorder recorder(std::nullopt, kStep, {}, {});
+  for (int frame = 0; frame < ScriptRunner::kMaxFrames + 5; ++frame) recorder.CaptureFrame(kStep);
+  const nlohmann::ordered_json document = recorder.ToJson();
+  EXPECT_EQ(document["steps"],
+            nlohmann::ordered_json::parse(R"([{"waitFrames": 216000}, {"waitFrames": 5}])"));
+  std::string error;
+  EXPECT_TRUE(ScriptRunner::Parse(document.dump(), "long", error)) << error;
+}
+
 }  // namespace

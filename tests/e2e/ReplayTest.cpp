@@ -146,4 +146,19 @@ TEST_F(ReplayTest, TheGameOverScreenSavesTheReplayIntoTheDataFolderAndItPlaysBac
   EXPECT_FALSE(fs::exists(temp / "watch" / "replays")) << "a replay's own save stays in its sandbox";
 }
 
+// A recording is rewritten every 30 s of play: a session killed outright still leaves one that replays.
+TEST_F(ReplayTest, ASessionKilledMidwayLeavesARecordingThatReplays) {
+  const fs::path recording = temp / "killed-recording.json";
+  testing_support::RunCommand("timeout -s KILL 3 " + std::string(SATCHEL_BINARY_DIR) +
+                              "/satchel-siege --headless --frames 100000000 --assets " + assets.string() +
+                              " --data-dir " + (temp / "killed").string() + " --record " +
+                              recording.string());
+  ASSERT_TRUE(fs::exists(recording));
+  int frames = 0;
+  const json steps = ReadJson(recording)["steps"];
+  for (const json& step : steps) frames += step.value("waitFrames", 1);
+  EXPECT_GE(frames, 30 * 60);
+  Run("--replay " + recording.string(), temp / "after", "after");
+}
+
 }  // namespace
