@@ -1,11 +1,21 @@
 #include "app/Application.h"
 
+#include <fmt/format.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
+#include "app/ReplayRecorder.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "app/WindowInput.h"
@@ -35,8 +45,10 @@
 #include "game/Components.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/data/DataValidator.h"
+#include "game/data/ReplayArchive.h"
 #include "game/flow/ChangeWarriorsToUpperTierController.h"
 #include "game/foundation/GameSettings.h"
+#include "game/foundation/GlobalVars.h"
 #include "game/presentation/SaveProblemNotice.h"
 
 using namespace engine;
@@ -208,35 +220,102 @@ void InstallDebugKeys(Scene& scene) {
     scene.CreateGameObject("DebugKeys")->AddComponent<ChangeWarriorsToUpperTierController>();
 }
 
-// The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless.
-int RunFrames(Scene& scene, const Options& options, Display& display, std::optional<ScriptRunner>& script) {
+// What the frame loop plays besides the window: a script or a replay, and the recorder that keeps it all.
+struct FramePlay {
+  std::optional<ScriptRunner>& script;
+  ReplayRecorder& recorder;
+  bool replay = false;    // the script is a recording played back: its steps, not the wall clock's
+  float fixedStep = 0;    // a headless frame's step, and a recorded frame's unless it has its own
+  float replaySpeed = 1;  // recorded seconds played per wall-clock second in a window
+};
+
+// A window replay catches up at most this many recorded frames per frame it shows.
+constexpr int kMostReplayFramesPerShownFrame = 12;
+
+// The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless; a replay
+// plays every recorded frame with its recorded step, in a window as many a shown frame as its speed asks.
+int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay& play) {
   using Clock = std::chrono::steady_clock;
+  std::optional<ScriptRunner>& script = play.script;
   auto last = Clock::now();
   const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
   // Without a window a run needs an end: its frame count, its script, or else a single frame.
   const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
-  // Without a window the game's wall clock is the frames' own: a realtime wait of 1.5 s lasts 1.5 s of
-  // fixed steps however fast the machine plays them, so headless runs repeat exactly.
-  double headlessSeconds = 0;
-  if (!display.window) Time::SetRealtimeClock([&headlessSeconds] { return headlessSeconds; });
+  // The game's wall clock is the frames' own: a realtime wait of 1.5 s lasts 1.5 s of steps however fast the
+  // machine plays them, so headless runs repeat exactly and a window's recording plays back the same.
+  double frameSeconds = 0;
+  Time::SetRealtimeClock([&frameSeconds] { return frameSeconds; });
   const struct RestoreClock {
     ~RestoreClock() { Time::SetRealtimeClock({}); }
   } restoreClock;
-  for (int frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
-    float step = options.fixedStep;
+  const WindowInputRouting routing{.feedGame = !play.replay, .onApplicationPause = [&play](bool paused) {
+                                     play.recorder.ApplicationPaused(paused);
+                                   }};
+  // --record rewrites its file this often (in the frames' seconds), so a crash loses at most that much.
+  constexpr double kRecordCheckpointSeconds = 30;
+  double nextCheckpoint = kRecordCheckpointSeconds;
+  const auto checkpointRecording = [&] {
+    if (options.recordPath.empty() || frameSeconds < nextCheckpoint) return;
+    nextCheckpoint = frameSeconds + kRecordCheckpointSeconds;
+    std::string error;
+    if (!play.recorder.Save(options.recordPath, error))
+      Log::Warning("Cannot write the recording {}: {}", options.recordPath, error);
+  };
+  RenderSystem* render = scene.FindSystem<RenderSystem>();
+  // One frame: the script's input, then the tick. Returns the step it took, or nothing when a replay has
+  // played its last recorded frame.
+  const auto playFrame = [&](float wallStep, bool draw) -> std::optional<float> {
+    const bool scripted = script && script->BeforeFrame(scene, screenshot);
+    if (play.replay && !scripted) return std::nullopt;
+    const std::optional<float> recorded = script ? script->frameStep() : std::nullopt;
+    const float step = recorded ? *recorded : play.replay ? play.fixedStep : wallStep;
+    play.recorder.CaptureFrame(step);
+    if (!draw && render) render->SetBackend(nullptr);
+    scene.Tick(step);
+    if (!draw && render) render->SetBackend(display.backend());
+    frameSeconds += step;
+    checkpointRecording();
+    return step;
+  };
+  double replayOwed = 0;  // recorded seconds a window replay is behind the wall clock times its speed
+
+  for (int frame = 0; frameLimit == 0 || frame < frameLimit;) {
+    float wallStep = play.fixedStep;
     if (display.window) {
-      const WindowEvents events = PumpWindowEvents(scene, display.window->width(), display.window->height());
+      const WindowEvents events =
+          PumpWindowEvents(scene, display.window->width(), display.window->height(), routing);
       if (events.quit) break;
       const auto now = Clock::now();
-      step = std::min(std::chrono::duration<float>(now - last).count(), kLongestStep);
+      wallStep = std::min(std::chrono::duration<float>(now - last).count(), kLongestStep);
       last = now;
     }
-    if (script) {
-      if (script->Finished() && frameLimit == 0 && !display.window) break;
-      script->BeforeFrame(scene, screenshot);
+    if (script && script->Finished() && frameLimit == 0 && !display.window) break;
+    if (!play.replay || !display.window) {
+      if (!playFrame(wallStep, true)) break;
+      ++frame;
+      continue;
     }
-    scene.Tick(step);
-    headlessSeconds += step;
+    replayOwed += double(wallStep) * play.replaySpeed;
+    if (replayOwed <= 0) {  // ahead of the wall clock: a fast screen shows no frame before it is due
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    bool ended = false;
+    for (int caughtUp = 0; caughtUp < kMostReplayFramesPerShownFrame; ++caughtUp) {
+      const bool lastOfShownFrame =
+          replayOwed <= 1.5 * play.fixedStep || caughtUp + 1 == kMostReplayFramesPerShownFrame;
+      const std::optional<float> step = playFrame(wallStep, lastOfShownFrame);
+      if (!step) {
+        ended = true;
+        break;
+      }
+      replayOwed -= *step;
+      ++frame;
+      if (lastOfShownFrame || (frameLimit != 0 && frame >= frameLimit)) break;
+    }
+    if (ended) break;
+    // A machine too slow for the speed plays as fast as it can rather than falling ever further behind.
+    replayOwed = std::min(replayOwed, double(play.fixedStep));
   }
   if (!options.screenshotPath.empty() && !SaveScreenshot(display, options.screenshotPath)) return 1;
   if (!options.screenshotPath.empty())
@@ -248,6 +327,70 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
   return 0;
 }
 
+// A replay plays in a folder of its own, made from the settings the recording began with, so that neither
+// the player's progress nor their analytics file hears of it. Removed when the replay ends.
+class ReplaySandbox {
+ public:
+  static std::optional<ReplaySandbox> Make(std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "satchel-siege-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      error = fmt::format("cannot make a folder for the replay: {}", std::strerror(errno));
+      return std::nullopt;
+    }
+    return ReplaySandbox(pattern);
+  }
+  ReplaySandbox(ReplaySandbox&& other) noexcept : _folder(std::exchange(other._folder, {})) {}
+  ReplaySandbox& operator=(ReplaySandbox&& other) noexcept {
+    std::swap(_folder, other._folder);
+    return *this;
+  }
+  ~ReplaySandbox() {
+    std::error_code ignored;
+    if (!_folder.empty()) std::filesystem::remove_all(_folder, ignored);
+  }
+  const std::filesystem::path& folder() const { return _folder; }
+
+  // The recorded settings, each as the kind it was stored as, in one write.
+  static void Fill(SettingsStore& store, const std::vector<SettingEntry>& entries) {
+    const auto batch = store.Batch();
+    for (const SettingEntry& entry : entries) {
+      std::visit(
+          [&](const auto& value) {
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, int>) store.SetInt(entry.key, value);
+            if constexpr (std::is_same_v<Value, float>) store.SetFloat(entry.key, value);
+            if constexpr (std::is_same_v<Value, std::string>) store.SetString(entry.key, value);
+          },
+          entry.value);
+    }
+  }
+
+ private:
+  explicit ReplaySandbox(std::filesystem::path folder) : _folder(std::move(folder)) {}
+  std::filesystem::path _folder;
+};
+
+// The speed a replay plays at: the option, else the player's game speed setting (a replay at 3x plays the
+// same recorded frames, three of them for each one shown).
+float ReplaySpeed(const Options& options, const std::filesystem::path& dataDirectory) {
+  if (options.replaySpeed) return *options.replaySpeed;
+  const SettingsStore store(dataDirectory);
+  return BrindlewoodGames::GameSettings::NearestGameSpeed(
+      store.GetFloat(BrindlewoodGames::GlobalVars::kGameSpeedKey, 1.0f));
+}
+
+std::optional<ScriptRunner> LoadScript(const Options& options, int& exitCode) {
+  const std::string& path = options.replayPath.empty() ? options.scriptPath : options.replayPath;
+  if (path.empty()) return std::nullopt;
+  std::string error;
+  std::optional<ScriptRunner> script = ScriptRunner::Load(path, error, options.fixedStep);
+  if (!script) {
+    Log::Error("{}", error);
+    exitCode = 2;
+  }
+  return script;
+}
+
 }  // namespace
 
 int RunApplication(const Options& options) {
@@ -257,31 +400,46 @@ int RunApplication(const Options& options) {
                                                   ? SettingsStore::DefaultDataDirectory()
                                                   : std::filesystem::path(options.dataDirectory);
   const LogRouting logRouting(options, dataDirectory);
-  std::optional<ScriptRunner> script;
-  if (!options.scriptPath.empty()) {
+  int loadCode = 0;
+  std::optional<ScriptRunner> script = LoadScript(options, loadCode);
+  if (loadCode != 0) return loadCode;
+  const bool replay = !options.replayPath.empty();
+  const ScriptRunner::Start start = script ? script->start() : ScriptRunner::Start{};
+  std::optional<ReplaySandbox> sandbox;
+  if (replay) {
     std::string error;
-    script = ScriptRunner::Load(options.scriptPath, error, options.fixedStep);
-    if (!script) {
+    sandbox = ReplaySandbox::Make(error);
+    if (!sandbox) {
       Log::Error("{}", error);
-      return 2;
+      return 1;
     }
+    // The frame drawn without a window has the recorded size, so every recorded point lands where it did.
+    if (start.screen) Screen::SetSize(start.screen->first, start.screen->second);
   }
+  // A recording names the step it was made at; its seconds count in it (--script or --replay).
+  const float fixedStep = start.step.value_or(options.fixedStep);
+  const std::optional<uint64_t> seed = replay ? start.seed : options.seed;
+  const float replaySpeed = replay ? ReplaySpeed(options, dataDirectory) : 1.0f;
 
   // The display next: without one the game stops at once, before it loads anything.
   Display display = OpenDisplay(options, script && script->TakesScreenshots());
   if (!display.backend() && !options.headless) return 1;
   if (!CheckDataAtStartUp()) return 1;
-  if (options.seed) Random::InitState(*options.seed);
+  if (seed) Random::InitState(*seed);
 
-  SettingsStore settings(dataDirectory);
+  SettingsStore settings(sandbox ? sandbox->folder() : dataDirectory);
+  if (sandbox && start.settings) ReplaySandbox::Fill(settings, *start.settings);
   ShowWindowWhereLeft(display, settings);
   const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
-  TeeAnalytics analytics(dataDirectory, settings);
+  TeeAnalytics analytics(sandbox ? sandbox->folder() : dataDirectory, settings);
   AnalyticsService::SetCurrent(&analytics);
   engine::RegisterEngineComponents();
   RegisterGameComponents();
-
+  // A replay that presses "Save replay" saves into its sandbox: it leaves nothing in the player's folder.
+  ReplayRecorder recorder(seed, fixedStep, sandbox ? sandbox->folder() : dataDirectory, settings.Entries());
+  ReplayArchive::SetCurrent(&recorder);
+  FramePlay play{script, recorder, replay, fixedStep, replaySpeed};
   int exitCode = 0;
   {
     Scene scene;
@@ -300,14 +458,24 @@ int RunApplication(const Options& options) {
     if (!loaded) {
       exitCode = 1;
     } else {
-      exitCode = RunFrames(scene, options, display, script);
+      exitCode = RunFrames(scene, options, display, play);
     }
     if (!options.dumpStatePath.empty() &&
         !WriteStateDump(options.dumpStatePath, DumpState(scene, &settings, &analytics.record())))
       exitCode = 1;
     if (display.backend() != nullptr) scene.GetSystem<RenderSystem>().SetBackend(nullptr);
   }
-  RememberWindow(display, settings);
+  ReplayArchive::SetCurrent(nullptr);
+  if (!options.recordPath.empty()) {
+    std::string error;
+    if (recorder.Save(options.recordPath, error)) {
+      Log::Info("Recording of {} frames written to {}", recorder.frameCount(), options.recordPath);
+    } else {
+      Log::Error("Cannot write the recording {}: {}", options.recordPath, error);
+      exitCode = 1;
+    }
+  }
+  if (!sandbox) RememberWindow(display, settings);
   settings.Save();
   AnalyticsService::SetCurrent(nullptr);
   SettingsStore::SetCurrent(nullptr);

@@ -46,8 +46,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                  "events as JSON");
   app.add_option("--screenshot", options.screenshotPath,
                  "Render offscreen and write the last frame (with --frames N, frame N) as PNG");
-  app.add_option("--script", options.scriptPath, "Play a JSON list of input steps (see app/ScriptRunner.h)")
-      ->check(CLI::ExistingFile);
+  CLI::Option* script = app.add_option("--script", options.scriptPath,
+                                       "Play a JSON list of input steps (see app/ScriptRunner.h)")
+                            ->check(CLI::ExistingFile);
+  app.add_option("--record", options.recordPath,
+                 "At exit, write the seed and every input of this run as a script that --replay plays");
+  app.add_option("--replay", options.replayPath,
+                 "Play a recording (--record, or saved from the game-over screen) back to the same state")
+      ->check(CLI::ExistingFile)
+      ->excludes(script);
+  app.add_option(
+         "--replay-speed", options.replaySpeed,
+         "How many times faster than recorded a replay plays, 1 to 3 (default: the game speed setting)")
+      ->check(CLI::Range(1.0, 3.0));
   std::string screenSize;
   app.add_option("--screen-size", screenSize,
                  "Size in pixels (WIDTHxHEIGHT) of the frame drawn without a window; default 540x960")
@@ -78,8 +89,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (verbose) options.terminalLogLevel = engine::LogLevel::Info;
   if (!screenSize.empty()) ParseScreenSize(screenSize, options.screenWidth, options.screenHeight);
-  if (options.headless && options.frames == 0 && options.scriptPath.empty() && !options.validateData) {
-    std::fprintf(stderr, "--headless needs --frames N or --script FILE\n");
+  if (options.headless && options.frames == 0 && options.scriptPath.empty() && options.replayPath.empty() &&
+      !options.validateData) {
+    std::fprintf(stderr, "--headless needs --frames N, --script FILE or --replay FILE\n");
     return 2;
   }
   return std::nullopt;

@@ -14,9 +14,12 @@ struct Options {
   std::string assetsDirectory;  // empty: "assets" beside the executable
   std::string scene;            // resource path, "Scenes/Sandbox"
   std::string dumpStatePath;
-  std::string screenshotPath;  // render offscreen and write the last frame as PNG
-  std::string scriptPath;      // input steps to play
-  int screenWidth = 0;         // pixels of the offscreen or headless frame; 0: the portrait default
+  std::string screenshotPath;        // render offscreen and write the last frame as PNG
+  std::string scriptPath;            // input steps to play
+  std::string recordPath;            // write the run's seed and every input here at exit (--record)
+  std::string replayPath;            // play a recording back in a sandbox of its own settings (--replay)
+  std::optional<float> replaySpeed;  // how fast a replay goes (1 to 3); default: the stored game speed
+  int screenWidth = 0;               // pixels of the offscreen or headless frame; 0: the portrait default
   int screenHeight = 0;
   bool validateData = false;
   float fixedStep = 1.0f / 60.0f;  // seconds of game time per frame of a headless run (--step)

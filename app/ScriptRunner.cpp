@@ -12,6 +12,7 @@
 #include "engine/data/JsonParse.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenSpace.h"
 
@@ -22,26 +23,12 @@ namespace {
 constexpr int kDefaultDragFrames = 12;
 constexpr double kDefaultWaitForSeconds = 60;
 
-std::optional<KeyCode> KeyFromName(const std::string& name) {
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
-    return static_cast<KeyCode>(int(KeyCode::A) + name[0] - 'A');
-  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
-    return static_cast<KeyCode>(int(KeyCode::Alpha0) + name[0] - '0');
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-    const int number = std::atoi(name.c_str() + 1);
-    if (number >= 1 && number <= 12) return static_cast<KeyCode>(int(KeyCode::F1) + number - 1);
-  }
-  static const std::pair<const char*, KeyCode> named[] = {
-      {"Space", KeyCode::Space},          {"Escape", KeyCode::Escape},
-      {"Return", KeyCode::Return},        {"Tab", KeyCode::Tab},
-      {"Backspace", KeyCode::Backspace},  {"UpArrow", KeyCode::UpArrow},
-      {"DownArrow", KeyCode::DownArrow},  {"LeftArrow", KeyCode::LeftArrow},
-      {"RightArrow", KeyCode::RightArrow}};
-  for (const auto& [text, key] : named) {
-    if (name == text) return key;
-  }
-  return std::nullopt;
-}
+constexpr std::pair<const char*, KeyCode> kNamedKeys[] = {
+    {"Space", KeyCode::Space},          {"Escape", KeyCode::Escape},
+    {"Return", KeyCode::Return},        {"Tab", KeyCode::Tab},
+    {"Backspace", KeyCode::Backspace},  {"UpArrow", KeyCode::UpArrow},
+    {"DownArrow", KeyCode::DownArrow},  {"LeftArrow", KeyCode::LeftArrow},
+    {"RightArrow", KeyCode::RightArrow}};
 
 // A value of the script that cannot be played; `key` is where it sits inside its step ("drag.frames").
 struct ScriptProblem {
@@ -70,12 +57,59 @@ void RejectUnknownKeys(const Json& object, const std::string& key,
   }
 }
 
+void FeedEvent(const Input::Event& event) {
+  switch (event.kind) {
+    case Input::EventKind::Move:
+      InputFeed::MovePointer(event.position);
+      break;
+    case Input::EventKind::Press:
+      InputFeed::PressPointer(event.index);
+      break;
+    case Input::EventKind::Release:
+      InputFeed::ReleasePointer(event.index);
+      break;
+    case Input::EventKind::KeyPress:
+      InputFeed::PressKey(static_cast<KeyCode>(event.index));
+      break;
+    case Input::EventKind::KeyRelease:
+      InputFeed::ReleaseKey(static_cast<KeyCode>(event.index));
+      break;
+  }
+}
+
 }  // namespace
+
+std::optional<KeyCode> ScriptRunner::KeyFromName(const std::string& name) {
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+    return static_cast<KeyCode>(int(KeyCode::A) + name[0] - 'A');
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<KeyCode>(int(KeyCode::Alpha0) + name[0] - '0');
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+    const int number = std::atoi(name.c_str() + 1);
+    if (number >= 1 && number <= 12) return static_cast<KeyCode>(int(KeyCode::F1) + number - 1);
+  }
+  for (const auto& [text, key] : kNamedKeys) {
+    if (name == text) return key;
+  }
+  return std::nullopt;
+}
+
+std::string ScriptRunner::KeyName(KeyCode key) {
+  const int code = static_cast<int>(key);
+  if (key >= KeyCode::A && key <= KeyCode::Z) return std::string(1, char('A' + code - int(KeyCode::A)));
+  if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+    return std::string(1, char('0' + code - int(KeyCode::Alpha0)));
+  if (key >= KeyCode::F1 && key <= KeyCode::F12) return "F" + std::to_string(code - int(KeyCode::F1) + 1);
+  for (const auto& [text, named] : kNamedKeys) {
+    if (named == key) return text;
+  }
+  return "None";
+}
 
 // Turns the checked JSON of one step into a Step; throws ScriptProblem.
 class ScriptRunner::Reader {
  public:
-  explicit Reader(float fixedStep) : _fixedStep(fixedStep) {}
+  Reader(float fixedStep, std::vector<RecordedFrame>& frames) : _fixedStep(fixedStep), _frames(frames) {}
 
   Step ReadStep(const Json& json) const {
     if (!json.is_object() || json.size() != 1) Refuse("", "a step is an object with one member");
@@ -112,6 +146,10 @@ class ScriptRunner::Reader {
           value.is_string() ? KeyFromName(value.get<std::string>()) : std::nullopt;
       if (!key) Refuse(kind, "unknown key " + value.dump(-1, ' ', false, Json::error_handler_t::replace));
       step.key = *key;
+    } else if (kind == "frame") {
+      step.kind = Kind::Frame;
+      step.frame = _frames.size();
+      _frames.push_back(ReadFrame(value));
     } else if (kind == "screenshot") {
       step.kind = Kind::Screenshot;
       if (!value.is_string() || value.get<std::string>().empty()) Refuse(kind, "takes a file name");
@@ -193,8 +231,115 @@ class ScriptRunner::Reader {
     }
   }
 
+ public:
+  static Start ReadStart(const Json& document) {
+    Start start;
+    if (const auto seed = document.find("seed"); seed != document.end()) {
+      if (!seed->is_number_unsigned()) Refuse("seed", "takes a whole number from 0 to 18446744073709551615");
+      start.seed = seed->get<uint64_t>();
+    }
+    // The run's fixed step, within --step's range: the script's seconds are counted in it.
+    if (const auto step = document.find("step"); step != document.end()) {
+      constexpr double kMinRunStep = 0.001, kMaxRunStep = 0.25;
+      if (!step->is_number() || !(step->get<double>() >= kMinRunStep && step->get<double>() <= kMaxRunStep))
+        Refuse("step", fmt::format("takes seconds from {} to {}", kMinRunStep, kMaxRunStep));
+      start.step = step->get<float>();
+    }
+    if (const auto screen = document.find("screen"); screen != document.end()) {
+      if (!screen->is_array() || screen->size() != 2) Refuse("screen", "takes [width, height]");
+      start.screen = {WholeNumber((*screen)[0], "screen", 1, kMaxScreenSide),
+                      WholeNumber((*screen)[1], "screen", 1, kMaxScreenSide)};
+    }
+    if (const auto settings = document.find("settings"); settings != document.end())
+      start.settings = ReadSettings(*settings);
+    return start;
+  }
+
  private:
+  static float FrameStep(const Json& value, const std::string& key) {
+    if (!value.is_number() || !(value.get<double>() >= kMinFrameStep && value.get<double>() <= kMaxFrameStep))
+      Refuse(key, fmt::format("takes seconds from {} to {}", kMinFrameStep, kMaxFrameStep));
+    return value.get<float>();
+  }
+
+  // Whole numbers stay whole numbers and fractions stay fractions, so each value comes back as the kind the
+  // store held.
+  static std::vector<SettingEntry> ReadSettings(const Json& value) {
+    if (!value.is_object()) Refuse("settings", "takes an object of keys and values");
+    std::vector<SettingEntry> entries;
+    for (const auto& [key, setting] : value.items()) {
+      const std::string at = "settings." + key;
+      if (setting.is_number_integer() || setting.is_number_unsigned()) {
+        entries.push_back({key, WholeNumber(setting, at, INT32_MIN, INT32_MAX)});
+      } else if (setting.is_number_float()) {
+        entries.push_back({key, setting.get<float>()});
+      } else if (setting.is_string()) {
+        entries.push_back({key, setting.get<std::string>()});
+      } else {
+        Refuse(at, "takes a number or a text");
+      }
+    }
+    return entries;
+  }
+
+  static RecordedFrame ReadFrame(const Json& value) {
+    if (!value.is_object()) Refuse("frame", R"(takes {"step": seconds, "input": [...]}, both if wanted)");
+    RejectUnknownKeys(value, "frame", {"step", "input"});
+    RecordedFrame frame;
+    if (value.contains("step")) frame.step = FrameStep(value["step"], "frame.step");
+    if (!value.contains("input")) return frame;
+    const Json& input = value["input"];
+    if (!input.is_array()) Refuse("frame.input", "takes a list of events");
+    frame.events.reserve(input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+      frame.events.push_back(ReadFrameEvent(input[i], fmt::format("frame.input[{}]", i)));
+    return frame;
+  }
+
+  static FrameEvent ReadFrameEvent(const Json& value, const std::string& key) {
+    constexpr const char* kShape =
+        R"(takes ["move", x, y], ["press", button], ["release", button], ["keyDown", key], ["keyUp", key], )"
+        R"(["pause", true or false] or ["screen", width, height])";
+    if (!value.is_array() || value.empty() || !value[0].is_string()) Refuse(key, kShape);
+    const std::string kind = value[0].get<std::string>();
+    const auto arguments = [&](size_t count) {
+      if (value.size() != count + 1) Refuse(key, fmt::format("\"{}\" takes {} values", kind, count));
+    };
+    FrameEvent event;
+    using EventKind = Input::EventKind;
+    if (kind == "move") {
+      arguments(2);
+      const Vec2 point = CanvasPoint(Json::array({value[1], value[2]}), key);
+      event.input = {EventKind::Move, point, 0};
+    } else if (kind == "press" || kind == "release") {
+      arguments(1);
+      event.input = {kind == "press" ? EventKind::Press : EventKind::Release,
+                     {},
+                     WholeNumber(value[1], key, 0, Input::kMouseButtonCount - 1)};
+    } else if (kind == "keyDown" || kind == "keyUp") {
+      arguments(1);
+      const std::optional<KeyCode> code =
+          value[1].is_string() ? KeyFromName(value[1].get<std::string>()) : std::nullopt;
+      if (!code) Refuse(key, "unknown key " + value[1].dump(-1, ' ', false, Json::error_handler_t::replace));
+      event.input = {kind == "keyDown" ? EventKind::KeyPress : EventKind::KeyRelease, {}, int(*code)};
+    } else if (kind == "pause") {
+      arguments(1);
+      if (!value[1].is_boolean()) Refuse(key, "\"pause\" takes true or false");
+      event.kind = FrameEvent::Kind::Pause;
+      event.paused = value[1].get<bool>();
+    } else if (kind == "screen") {
+      arguments(2);
+      event.kind = FrameEvent::Kind::Screen;
+      event.width = WholeNumber(value[1], key, 1, kMaxScreenSide);
+      event.height = WholeNumber(value[2], key, 1, kMaxScreenSide);
+    } else {
+      Refuse(key, kShape);
+    }
+    return event;
+  }
+
   float _fixedStep;
+  std::vector<RecordedFrame>& _frames;
 };
 
 std::optional<ScriptRunner> ScriptRunner::Load(const std::string& path, std::string& error, float fixedStep) {
@@ -215,13 +360,22 @@ std::optional<ScriptRunner> ScriptRunner::Parse(std::string_view text, const std
     error = parseError.what();
     return std::nullopt;
   }
-  if (!document.is_object() || document.size() != 1 || !document.contains("steps") ||
-      !document["steps"].is_array()) {
+  if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
     error = source + ": a script is {\"steps\": [...]}";
     return std::nullopt;
   }
+  Start start;
+  try {
+    RejectUnknownKeys(document, "", {"steps", "seed", "step", "screen", "settings"});
+    start = Reader::ReadStart(document);
+  } catch (const ScriptProblem& problem) {
+    error = fmt::format("{}: {}{}", source, problem.key.empty() ? "" : problem.key + ": ", problem.problem);
+    return std::nullopt;
+  }
   const Json& list = document["steps"];
-  const Reader reader(fixedStep);
+  std::vector<RecordedFrame> frames;
+  // A recording's seconds count at the step it was made at.
+  const Reader reader(start.step.value_or(fixedStep), frames);
   std::vector<Step> steps;
   steps.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
@@ -233,7 +387,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(std::string_view text, const std
       return std::nullopt;
     }
   }
-  return ScriptRunner(std::move(steps));
+  return ScriptRunner(std::move(steps), std::move(frames), std::move(start));
 }
 
 std::optional<Vec2> ScriptRunner::Resolve(Scene& scene, const Target& target) {
@@ -261,10 +415,12 @@ bool ScriptRunner::TakesScreenshots() const {
                      [](const Step& step) { return step.kind == Kind::Screenshot; });
 }
 
-void ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
+bool ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
+  _frameStep.reset();
   while (!Finished()) {
-    if (Advance(scene, screenshot)) return;
+    if (Advance(scene, screenshot)) return true;
   }
+  return false;
 }
 
 bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
@@ -323,6 +479,10 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
       return true;
     case Kind::Drag:
       return AdvanceDrag(scene, step, stage);
+    case Kind::Frame:
+      PlayFrame(scene, _frames[step.frame]);
+      Next();
+      return true;
   }
   return false;
 }
@@ -356,4 +516,22 @@ bool ScriptRunner::AdvanceDrag(Scene& scene, const Step& step, int stage) {
     Next();
   }
   return true;
+}
+
+// A recorded frame as the window gave it: raw events in their order, and the frame's own step.
+void ScriptRunner::PlayFrame(Scene& scene, const RecordedFrame& frame) {
+  _frameStep = frame.step;
+  for (const FrameEvent& event : frame.events) {
+    switch (event.kind) {
+      case FrameEvent::Kind::Pause:
+        scene.SetApplicationPaused(event.paused);
+        break;
+      case FrameEvent::Kind::Screen:
+        Screen::SetSize(event.width, event.height);
+        break;
+      case FrameEvent::Kind::Input:
+        FeedEvent(event.input);
+        break;
+    }
+  }
 }

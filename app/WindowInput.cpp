@@ -40,11 +40,12 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
 }
 
 // Focus loss and minimising often come together; the game hears of each change once.
-void SetPaused(Scene& scene, bool paused) {
+void SetPaused(Scene& scene, bool paused, const WindowInputRouting& routing) {
   static bool applicationPaused = false;
   if (paused == applicationPaused) return;
   applicationPaused = paused;
   scene.SetApplicationPaused(paused);
+  if (routing.onApplicationPause) routing.onApplicationPause(paused);
 }
 
 int MapButton(Uint8 button) {
@@ -53,7 +54,8 @@ int MapButton(Uint8 button) {
 
 }  // namespace
 
-WindowEvents PumpWindowEvents(Scene& scene, int pixelWidth, int pixelHeight) {
+WindowEvents PumpWindowEvents(Scene& scene, int pixelWidth, int pixelHeight,
+                              const WindowInputRouting& routing) {
   WindowEvents result;
   SDL_Window* window = SDL_GetMouseFocus();
   int pointWidth = pixelWidth, pointHeight = pixelHeight;
@@ -66,6 +68,12 @@ WindowEvents PumpWindowEvents(Scene& scene, int pixelWidth, int pixelHeight) {
   };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (!routing.feedGame) {
+      // Watching: only the ways out still work.
+      if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+        result.quit = true;
+      continue;
+    }
     switch (event.type) {
       case SDL_QUIT:
         result.quit = true;
@@ -92,10 +100,10 @@ WindowEvents PumpWindowEvents(Scene& scene, int pixelWidth, int pixelHeight) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-          SetPaused(scene, true);
+          SetPaused(scene, true, routing);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED)
-          SetPaused(scene, false);
+          SetPaused(scene, false, routing);
         break;
       default:
         break;

@@ -43,6 +43,10 @@ Vec2 Input::mousePosition() {
   return pointerPosition;
 }
 
+std::span<const Input::Event> Input::PendingEvents() {
+  return pendingEvents;
+}
+
 void Input::Push(Event event) {
   pendingEvents.push_back(event);
 }

@@ -5,6 +5,8 @@
 // (Input::BeginFrame, run by the InputSystem in the input phase), so a "down this frame" or "up this frame"
 // query holds for exactly one frame. The pointer position is in screen pixels, origin at the bottom-left,
 // y up. Mouse button 0 is the primary button (or a touch).
+#include <span>
+
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
@@ -35,6 +37,8 @@ class Input {
     Vec2 position;  // Move
     int index;      // mouse button or key code
   };
+  // The events fed since the last frame, not yet applied (what a replay recording keeps of the frame).
+  static std::span<const Event> PendingEvents();
 
  private:
   friend class InputFeed;

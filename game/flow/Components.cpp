@@ -36,6 +36,7 @@
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
 #include "game/menus/PauseMenuPopUpController.h"
+#include "game/menus/SaveReplayController.h"
 #include "game/menus/SettingsMenuController.h"
 #include "game/menus/UnitLibraryEntryController.h"
 #include "game/menus/UnitLibraryMenuController.h"
@@ -153,6 +154,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UnitLibraryEntryController>();
   ComponentRegistry::Register<FirstRunHintsController>();
   ComponentRegistry::Register<HintsShowAgainController>();
+
+  // Replays: the game-over screen's save control.
+  ComponentRegistry::Register<SaveReplayController>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

@@ -13,7 +13,6 @@ constexpr const char* kLanguageKey = "languageChoosed";
 constexpr const char* kQualityKey = "qualitySettings";
 constexpr const char* kAntialiasingKey = "antialiasingSettings";
 constexpr const char* kScreenScaleKey = "screenScalePercentSaved";
-constexpr const char* kGameSpeedKey = "gameSpeedTimeScale";
 
 void SetBool(engine::SettingsStore& store, const char* key, bool value) {
   store.SetInt(key, value ? 1 : 0);

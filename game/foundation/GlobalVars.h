@@ -37,6 +37,7 @@ class GlobalVars {
   static int screenScalePercent;
   static bool isPrivacyAccepted;
   static float gameSpeedTimeScale;
+  static constexpr const char* kGameSpeedKey = "gameSpeedTimeScale";  // its stored float
 
   // Nothing for a scene value without a row.
   static std::optional<std::string> getSceneName(SceneToLoadEnum sceneEnum);

@@ -194,3 +194,51 @@ TEST_F(ScriptRunnerTest, PressesReleasesAndClicksUseTheButtonTheyName) {
 }
 
 }  // namespace
+
+TEST_F(ScriptRunnerTest, BadRecordingsAreRefusedNamingTheStepAndTheKey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"steps": [], "seed": -1})", "test: seed: takes a whole number from 0 to 18446744073709551615"},
+      {R"({"steps": [], "seed": 1.5})", "test: seed: takes a whole number from 0 to 18446744073709551615"},
+      {R"({"steps": [], "step": 0})", "test: step: takes seconds from 0.001 to 0.25"},
+      {R"({"steps": [], "screen": [540]})", "test: screen: takes [width, height]"},
+      {R"({"steps": [], "screen": [0, 960]})", "test: screen: takes a whole number from 1 to 99999"},
+      {R"({"steps": [], "settings": {"coins": [1]}})", "test: settings.coins: takes a number or a text"},
+      {R"({"steps": [], "settings": {"coins": 4294967296}})",
+       "test: settings.coins: takes a whole number from -2147483648 to 2147483647"},
+      {R"({"steps": [], "replay": true})", "test: has no member \"replay\""},
+      {R"({"steps": [{"frame": []}]})",
+       R"(test: steps[0].frame: takes {"step": seconds, "input": [...]}, both if wanted)"},
+      {R"({"steps": [{"frame": {"step": 2}}]})", "test: steps[0].frame.step: takes seconds from 0 to 1"},
+      {R"({"steps": [{"frame": {"step": -0.01}}]})", "test: steps[0].frame.step: takes seconds from 0 to 1"},
+      {R"({"steps": [{"frame": {"inputs": []}}]})", "test: steps[0].frame: has no member \"inputs\""},
+      {R"({"steps": [{"frame": {"input": {"move": [1, 2]}}}]})",
+       "test: steps[0].frame.input: takes a list of events"},
+      {R"({"steps": [{"frame": {"input": [["move", 1]]}}]})",
+       "test: steps[0].frame.input[0]: \"move\" takes 2 values"},
+      {R"({"steps": [{"frame": {"input": [["move", 1, 2], ["move", "1", 2]]}}]})",
+       "test: steps[0].frame.input[1]: takes [x, y], two numbers from -100000 to 100000"},
+      {R"({"steps": [{"frame": {"input": [["press", 3]]}}]})",
+       "test: steps[0].frame.input[0]: takes a whole number from 0 to 2"},
+      {R"({"steps": [{"frame": {"input": [["keyDown", "Hyper"]]}}]})",
+       "test: steps[0].frame.input[0]: unknown key \"Hyper\""},
+      {R"({"steps": [{"frame": {"input": [["pause", 1]]}}]})",
+       "test: steps[0].frame.input[0]: \"pause\" takes true or false"},
+      {R"({"steps": [{"frame": {"input": [["screen", 540, 100000]]}}]})",
+       "test: steps[0].frame.input[0]: takes a whole number from 1 to 99999"},
+      {R"({"steps": [{"frame": {"input": [["wheel", 1]]}}]})",
+       R"(test: steps[0].frame.input[0]: takes ["move", x, y], ["press", button], ["release", button], )"
+       R"(["keyDown", key], ["keyUp", key], ["pause", true or false] or ["screen", width, height])"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(ScriptRunner::Parse(text, "test", error).has_value()) << text;
+    EXPECT_EQ(error, expected);
+  }
+}
+
+TEST_F(ScriptRunnerTest, EveryKeyNameReadsBackAsItsKey) {
+  for (int code = int(KeyCode::None) + 1; code < int(KeyCode::Count); ++code) {
+    const auto key = static_cast<KeyCode>(code);
+    EXPECT_EQ(ScriptRunner::KeyFromName(ScriptRunner::KeyName(key)), key) << ScriptRunner::KeyName(key);
+  }
+}

@@ -87,4 +87,31 @@ TEST_F(WindowInputTest, TheRightAndMiddleButtonsReachInputAsButtonsOneAndTwo) {
   }
 }
 
+// A replay being watched hears nothing from the player but the way out; a recording hears every pause.
+TEST_F(WindowInputTest, AWatchedReplayTakesNoInputAndARecordingHearsEachPause) {
+  auto* probe = Create("probe")->AddComponent<PauseProbe>();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&press);
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&escape);
+  EXPECT_TRUE(PumpWindowEvents(scene(), 540, 960, {.feedGame = false, .onApplicationPause = {}}).quit);
+  EXPECT_TRUE(Input::PendingEvents().empty());
+  EXPECT_TRUE(probe->calls.empty());
+
+  std::vector<bool> heard;
+  const WindowInputRouting recording{
+      .onApplicationPause = [&heard](bool paused) { heard.push_back(paused); }};
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PumpWindowEvents(scene(), 540, 960, recording);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PumpWindowEvents(scene(), 540, 960, recording);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(probe->calls, heard);
+}
+
 }  // namespace

@@ -1,0 +1,161 @@
+#include "app/ReplayRecorder.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <system_error>
+#include <variant>
+
+#include "engine/data/FileWriter.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+
+using namespace engine;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kReplaysFolder = "replays";
+
+ordered_json EventJson(const ScriptRunner::FrameEvent& event) {
+  using Kind = ScriptRunner::FrameEvent::Kind;
+  if (event.kind == Kind::Pause) return {"pause", event.paused};
+  if (event.kind == Kind::Screen) return {"screen", event.width, event.height};
+  const Input::Event& input = event.input;
+  switch (input.kind) {
+    case Input::EventKind::Move:
+      return {"move", input.position.x, input.position.y};
+    case Input::EventKind::Press:
+      return {"press", input.index};
+    case Input::EventKind::Release:
+      return {"release", input.index};
+    case Input::EventKind::KeyPress:
+      return {"keyDown", ScriptRunner::KeyName(static_cast<KeyCode>(input.index))};
+    case Input::EventKind::KeyRelease:
+      return {"keyUp", ScriptRunner::KeyName(static_cast<KeyCode>(input.index))};
+  }
+  return nullptr;
+}
+
+ordered_json SettingsJson(const std::vector<SettingEntry>& settings) {
+  ordered_json object = ordered_json::object();
+  for (const SettingEntry& entry : settings)
+    std::visit([&](const auto& value) { object[entry.key] = value; }, entry.value);
+  return object;
+}
+
+// "2026-12-25_15-38-21": local time, sortable, and without the colons some file systems refuse.
+std::string FileStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return fmt::format("{:%Y-%m-%d_%H-%M-%S}", local);
+}
+
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(std::optional<uint64_t> seed, float fixedStep,
+                               std::filesystem::path dataDirectory, std::vector<SettingEntry> settings)
+    : _seed(seed),
+      _fixedStep(fixedStep),
+      _dataDirectory(std::move(dataDirectory)),
+      _settings(std::move(settings)),
+      _startWidth(Screen::width()),
+      _startHeight(Screen::height()),
+      _screenWidth(_startWidth),
+      _screenHeight(_startHeight) {}
+
+void ReplayRecorder::ApplicationPaused(bool paused) {
+  FrameEvent event;
+  event.kind = FrameEvent::Kind::Pause;
+  event.paused = paused;
+  _events.push_back(event);
+}
+
+void ReplayRecorder::CaptureFrame(float step) {
+  // Pauses told since the last frame are already at the end of the list; they belong to this frame.
+  uint32_t first = 0;
+  if (!_frames.empty()) first = _frames.back().firstEvent + _frames.back().eventCount;
+  if (Screen::width() != _screenWidth || Screen::height() != _screenHeight) {
+    _screenWidth = Screen::width();
+    _screenHeight = Screen::height();
+    FrameEvent event;
+    event.kind = FrameEvent::Kind::Screen;
+    event.width = _screenWidth;
+    event.height = _screenHeight;
+    _events.push_back(event);
+  }
+  for (const Input::Event& input : Input::PendingEvents()) {
+    FrameEvent event;
+    event.input = input;
+    _events.push_back(event);
+  }
+  _frames.push_back({step, first, static_cast<uint32_t>(_events.size()) - first});
+}
+
+ordered_json ReplayRecorder::ToJson() const {
+  ordered_json document = ordered_json::object();
+  if (_seed) document["seed"] = *_seed;
+  document["step"] = _fixedStep;
+  document["screen"] = {_startWidth, _startHeight};
+  document["settings"] = SettingsJson(_settings);
+  ordered_json steps = ordered_json::array();
+  int idleFrames = 0;
+  // In waits no longer than a script may ask for.
+  const auto flushIdle = [&] {
+    for (; idleFrames > 0; idleFrames -= std::min(idleFrames, ScriptRunner::kMaxFrames))
+      steps.push_back({{"waitFrames", std::min(idleFrames, ScriptRunner::kMaxFrames)}});
+  };
+  for (const Frame& frame : _frames) {
+    const bool ownStep = frame.step != _fixedStep;
+    if (frame.eventCount == 0 && !ownStep) {
+      ++idleFrames;
+      continue;
+    }
+    flushIdle();
+    ordered_json body = ordered_json::object();
+    if (ownStep) body["step"] = frame.step;
+    if (frame.eventCount > 0) {
+      ordered_json input = ordered_json::array();
+      for (uint32_t i = 0; i < frame.eventCount; ++i)
+        input.push_back(EventJson(_events[frame.firstEvent + i]));
+      body["input"] = std::move(input);
+    }
+    steps.push_back({{"frame", std::move(body)}});
+  }
+  flushIdle();
+  document["steps"] = std::move(steps);
+  return document;
+}
+
+// One step a line: a long recording stays readable and its differences line up.
+bool ReplayRecorder::Save(const std::filesystem::path& file, std::string& error) const {
+  ordered_json document = ToJson();
+  const ordered_json steps = std::move(document["steps"]);
+  document.erase("steps");
+  std::string text = document.dump();
+  text.pop_back();  // the closing brace: the steps come last
+  text += ",\"steps\":[";
+  for (size_t i = 0; i < steps.size(); ++i) text += (i == 0 ? "\n" : ",\n") + steps[i].dump();
+  text += "\n]}\n";
+  return WriteWholeFile(file, text, error);
+}
+
+std::optional<std::filesystem::path> ReplayRecorder::SaveReplay(std::string& error) {
+  const std::filesystem::path folder = _dataDirectory / kReplaysFolder;
+  std::error_code code;
+  std::filesystem::create_directories(folder, code);
+  if (code) {
+    error = fmt::format("cannot make {}: {}", folder.string(), code.message());
+    return std::nullopt;
+  }
+  const std::string stamp = FileStamp();
+  std::filesystem::path file = folder / (stamp + ".json");
+  for (int copy = 2; std::filesystem::exists(file, code); ++copy)
+    file = folder / fmt::format("{}-{}.json", stamp, copy);
+  if (!Save(file, error)) return std::nullopt;
+  return file;
+}
