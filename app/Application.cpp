@@ -418,7 +418,7 @@ int RunApplication(const Options& options) {
   }
   // A recording names the step it was made at; its seconds count in it (--script or --replay).
   const float fixedStep = start.step.value_or(options.fixedStep);
-  const std::optional<uint64_t> seed = replay ? start.seed : options.seed;
+  const std::optional<uint64_t> seed = replay ? start.seed : SessionSeed(options);
   const float replaySpeed = replay ? ReplaySpeed(options, dataDirectory) : 1.0f;
 
   // The display next: without one the game stops at once, before it loads anything.

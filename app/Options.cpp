@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <random>
 
 #include <charconv>
 #include <cstdio>
@@ -95,4 +96,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return 2;
   }
   return std::nullopt;
+}
+
+std::optional<uint64_t> SessionSeed(const Options& options) {
+  if (options.seed || options.headless) return options.seed;
+  std::random_device entropy;
+  const uint64_t seed = (static_cast<uint64_t>(entropy()) << 32) | entropy();
+  engine::Log::Info("Random seed {} (pass --seed {} to play the same rolls again)", seed, seed);
+  return seed;
 }

@@ -29,5 +29,10 @@ struct Options {
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;
 };
 
+// The seed of this session's random source: --seed when given; none for a headless run without it (the
+// source's fixed start, so tools and tests repeat); else a fresh one, logged, so a player's sessions roll
+// differently and a recording still names the seed it played with.
+std::optional<uint64_t> SessionSeed(const Options& options);
+
 // Parses argv; returns an exit code when the program should stop at once (help, version, bad usage).
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
