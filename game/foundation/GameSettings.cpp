@@ -1,5 +1,6 @@
 #include "game/foundation/GameSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,6 +40,18 @@ void GameSettings::SetGameSpeed(float timeScale) {
   GlobalVars::gameSpeedTimeScale = timeScale;
   Apply();
   Save();
+}
+
+void GameSettings::StepGameSpeed(int step) {
+  const auto at =
+      std::find(kGameSpeeds.begin(), kGameSpeeds.end(), NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
+  const int count = static_cast<int>(kGameSpeeds.size());
+  const int index = static_cast<int>(at - kGameSpeeds.begin());
+  SetGameSpeed(kGameSpeeds[static_cast<size_t>(((index + step) % count + count) % count)]);
+}
+
+std::string GameSettings::GameSpeedLabel(float timeScale) {
+  return std::to_string(static_cast<int>(NearestGameSpeed(timeScale))) + "\u00D7";
 }
 
 void GameSettings::SetLanguage(LanguagesAvailable language) {

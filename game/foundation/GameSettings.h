@@ -6,6 +6,7 @@
 // GlobalVars holds and stores the values; Apply reads them from there. Every setter here changes one value,
 // applies it and saves the settings at once, so the choice survives a crash.
 #include <array>
+#include <string>
 
 #include "game/foundation/SettingsEnums.h"
 
@@ -42,6 +43,11 @@ class GameSettings {
   static void Apply();
 
   static void SetGameSpeed(float timeScale);
+  // The offered speed `step` places from the current one, wrapping at either end: the HUD's control and
+  // the settings row both step through here.
+  static void StepGameSpeed(int step);
+  // "3×": how every control shows a game speed.
+  static std::string GameSpeedLabel(float timeScale);
   static void SetLanguage(LanguagesAvailable language);
   static void SetScreenScalePercent(int percent);
 

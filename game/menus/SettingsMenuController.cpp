@@ -234,9 +234,7 @@ void SettingsMenuController::StepTextSize(int step) {
 }
 
 void SettingsMenuController::StepGameSpeed(int step) {
-  const auto& speeds = GameSettings::kGameSpeeds;
-  const int at = IndexOf(speeds, GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
-  GameSettings::SetGameSpeed(speeds[Wrapped(at, step, static_cast<int>(speeds.size()))]);
+  GameSettings::StepGameSpeed(step);
   RefreshTexts();
 }
 
@@ -254,8 +252,7 @@ void SettingsMenuController::StepScreenScale(int step) {
 }
 
 void SettingsMenuController::RefreshTexts() {
-  const int speed = static_cast<int>(GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
-  SetText(gameSpeedText, std::to_string(speed) + "\u00D7");
+  SetText(gameSpeedText, GameSettings::GameSpeedLabel(GlobalVars::gameSpeedTimeScale));
   SetText(languageText, SpacedName(ToString(GlobalVars::languageChoosed)));
   SetText(screenScaleText,
           ScreenScaleName(GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent)));
