@@ -1,6 +1,5 @@
 #include "game/foundation/GameSettings.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,11 +42,7 @@ void GameSettings::SetGameSpeed(float timeScale) {
 }
 
 void GameSettings::StepGameSpeed(int step) {
-  const auto at =
-      std::find(kGameSpeeds.begin(), kGameSpeeds.end(), NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
-  const int count = static_cast<int>(kGameSpeeds.size());
-  const int index = static_cast<int>(at - kGameSpeeds.begin());
-  SetGameSpeed(kGameSpeeds[static_cast<size_t>(((index + step) % count + count) % count)]);
+  SetGameSpeed(Stepped(kGameSpeeds, NearestGameSpeed(GlobalVars::gameSpeedTimeScale), step));
 }
 
 std::string GameSettings::GameSpeedLabel(float timeScale) {
