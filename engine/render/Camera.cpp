@@ -22,6 +22,7 @@ void Camera::Fields(FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("orthographicSize", orthographicSize);
   visitor.Field("backgroundColor", backgroundColor);
+  visitor.Field("minAspect", minAspect);
 }
 
 void Camera::OnEnable() {
@@ -40,7 +41,9 @@ float Camera::aspect() const {
 float Camera::pixelsPerUnit() const {
   // A zero or negative size from a data document would put every point at infinity.
   const float size = std::max(orthographicSize, 1e-4f);
-  return static_cast<float>(Screen::height()) / (2 * size);
+  const float fitHeight = static_cast<float>(Screen::height()) / (2 * size);
+  if (!(minAspect > 0)) return fitHeight;  // also a NaN from a data document
+  return std::min(fitHeight, static_cast<float>(Screen::width()) / (2 * size * minAspect));
 }
 
 Rect Camera::ViewRect() const {

@@ -1,7 +1,8 @@
 #pragma once
 // An orthographic camera looking down the z axis. It shows 2 × orthographicSize world units vertically,
-// as wide as the screen's aspect allows; its position comes from its transform (rotation and scale of the
-// camera object do not change the view).
+// as wide as the screen's aspect allows; on a screen narrower than minAspect it keeps the width of that
+// shape instead and shows more height, as a canvas fitted to a portrait reference does. Its position comes
+// from its transform (rotation and scale of the camera object do not change the view).
 // Screen points are in pixels with the origin at the lower-left corner and y up; their z is the distance
 // from the camera along z.
 #include "engine/core/Component.h"
@@ -21,6 +22,9 @@ class Camera : public Component {
 
   float orthographicSize = 4.8f;  // half the view height, world units
   Color backgroundColor = Color::Black();
+  // Width over height of the narrowest view kept whole (a portrait canvas's 1080 / 1920 keeps the world
+  // under it); 0 fits the height on every screen.
+  float minAspect = 0;
 
   float aspect() const;         // width / height of the screen
   float pixelsPerUnit() const;  // screen pixels per world unit

@@ -41,6 +41,14 @@ void GameSettings::SetGameSpeed(float timeScale) {
   Save();
 }
 
+void GameSettings::StepGameSpeed(int step) {
+  SetGameSpeed(Stepped(kGameSpeeds, NearestGameSpeed(GlobalVars::gameSpeedTimeScale), step));
+}
+
+std::string GameSettings::GameSpeedLabel(float timeScale) {
+  return std::to_string(static_cast<int>(NearestGameSpeed(timeScale))) + "\u00D7";
+}
+
 void GameSettings::SetLanguage(LanguagesAvailable language) {
   GlobalVars::languageChoosed = language;
   GlobalVars::isLanguageChoosed = true;  // a language is stored only once the player has chosen one

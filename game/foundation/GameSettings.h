@@ -6,6 +6,8 @@
 // GlobalVars holds and stores the values; Apply reads them from there. Every setter here changes one value,
 // applies it and saves the settings at once, so the choice survives a crash.
 #include <array>
+#include <cstddef>
+#include <string>
 
 #include "game/foundation/SettingsEnums.h"
 
@@ -42,6 +44,11 @@ class GameSettings {
   static void Apply();
 
   static void SetGameSpeed(float timeScale);
+  // The offered speed `step` places from the current one, wrapping at either end: the HUD's control and
+  // the settings row both step through here.
+  static void StepGameSpeed(int step);
+  // "3×": how every control shows a game speed.
+  static std::string GameSpeedLabel(float timeScale);
   static void SetLanguage(LanguagesAvailable language);
   static void SetScreenScalePercent(int percent);
 
@@ -63,6 +70,19 @@ class GameSettings {
   // Stored by name; a name that is no palette reads as Standard.
   static ColorPalette Palette();
   static void SetPalette(ColorPalette palette);
+
+  // The offered value `step` places from `current` among `offered`, wrapping at either end; a current value
+  // not offered steps from the first. Every row of offered values steps through here.
+  template <typename T, std::size_t N>
+  static T Stepped(const std::array<T, N>& offered, T current, int step) {
+    const int count = static_cast<int>(N);
+    int at = 0;
+    while (at < count && offered[static_cast<std::size_t>(at)] != current) ++at;
+    if (at == count) at = 0;
+    return offered[static_cast<std::size_t>(WrappedIndex(at, step, count))];
+  }
+  // The index `step` places after `index` among `count` values, wrapping at either end.
+  static int WrappedIndex(int index, int step, int count) { return ((index + step) % count + count) % count; }
 
   // The canvas scale for a stored screen scale.
   static float UiScaleFor(int screenScalePercent);

@@ -1,9 +1,5 @@
 #include "game/menus/GameSpeedButton.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -44,14 +40,11 @@ void GameSpeedButton::Update() {
 }
 
 void GameSpeedButton::GameSpeedButtonClicked() {
-  const auto& speeds = GameSettings::kGameSpeeds;
-  const auto at = std::find(speeds.begin(), speeds.end(), CurrentSpeed());
-  const auto next = (at == speeds.end() || at + 1 == speeds.end()) ? speeds.begin() : at + 1;
-  GameSettings::SetGameSpeed(*next);
+  GameSettings::StepGameSpeed(1);
   RefreshLabel();
 }
 
 void GameSpeedButton::RefreshLabel() {
   _shownSpeed = CurrentSpeed();
-  if (speedText) speedText->text = fmt::format("{}\u00D7", static_cast<int>(_shownSpeed));
+  if (speedText) speedText->text = GameSettings::GameSpeedLabel(_shownSpeed);
 }

@@ -22,19 +22,6 @@ namespace {
 
 constexpr int kLanguageCount = static_cast<int>(EnumNames<LanguagesAvailable>::names.size());
 
-// The index `step` places after `index` among `count` values, wrapping at either end.
-int Wrapped(int index, int step, int count) {
-  return ((index + step) % count + count) % count;
-}
-
-template <typename T, size_t N>
-int IndexOf(const std::array<T, N>& values, T value) {
-  for (size_t i = 0; i < N; ++i) {
-    if (values[i] == value) return static_cast<int>(i);
-  }
-  return 0;
-}
-
 const char* ScreenScaleName(int percent) {
   if (percent < GameSettings::kLayoutScreenScalePercent) return "Small";
   if (percent > GameSettings::kLayoutScreenScalePercent) return "Large";
@@ -227,35 +214,32 @@ void SettingsMenuController::StepSoundVolume(int step) {
 }
 
 void SettingsMenuController::StepTextSize(int step) {
-  const auto& percents = GameSettings::kTextSizePercents;
-  const int at = IndexOf(percents, GameSettings::TextSizePercent());
-  GameSettings::SetTextSizePercent(percents[Wrapped(at, step, static_cast<int>(percents.size()))]);
+  GameSettings::SetTextSizePercent(
+      GameSettings::Stepped(GameSettings::kTextSizePercents, GameSettings::TextSizePercent(), step));
   RefreshTexts();
 }
 
 void SettingsMenuController::StepGameSpeed(int step) {
-  const auto& speeds = GameSettings::kGameSpeeds;
-  const int at = IndexOf(speeds, GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
-  GameSettings::SetGameSpeed(speeds[Wrapped(at, step, static_cast<int>(speeds.size()))]);
+  GameSettings::StepGameSpeed(step);
   RefreshTexts();
 }
 
 void SettingsMenuController::StepLanguage(int step) {
   const int at = static_cast<int>(GlobalVars::languageChoosed);
-  GameSettings::SetLanguage(static_cast<LanguagesAvailable>(Wrapped(at, step, kLanguageCount)));
+  GameSettings::SetLanguage(
+      static_cast<LanguagesAvailable>(GameSettings::WrappedIndex(at, step, kLanguageCount)));
   RefreshTexts();
 }
 
 void SettingsMenuController::StepScreenScale(int step) {
-  const auto& percents = GameSettings::kScreenScalePercents;
-  const int at = IndexOf(percents, GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent));
-  GameSettings::SetScreenScalePercent(percents[Wrapped(at, step, static_cast<int>(percents.size()))]);
+  const int current = GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent);
+  GameSettings::SetScreenScalePercent(
+      GameSettings::Stepped(GameSettings::kScreenScalePercents, current, step));
   RefreshTexts();
 }
 
 void SettingsMenuController::RefreshTexts() {
-  const int speed = static_cast<int>(GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
-  SetText(gameSpeedText, std::to_string(speed) + "\u00D7");
+  SetText(gameSpeedText, GameSettings::GameSpeedLabel(GlobalVars::gameSpeedTimeScale));
   SetText(languageText, SpacedName(ToString(GlobalVars::languageChoosed)));
   SetText(screenScaleText,
           ScreenScaleName(GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent)));

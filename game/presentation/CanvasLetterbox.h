@@ -1,8 +1,9 @@
 #pragma once
-// Covers the screen outside the portrait canvas on its object with a plain colour, over the world and its
-// effects and under the UI. In a window of another shape (a landscape desktop window) the world then shows
-// only behind the canvas, as it was laid out: the battlefield's ends, the enemies' entry points off its right
-// side and the open sky never show beside the game.
+// Covers the screen outside the portrait canvas on its object with a plain colour, over the world, its
+// effects and the UI. In a window of another shape (a landscape desktop window, or one taller than the
+// portrait) the world then shows only behind the canvas, as it was laid out: the battlefield's ends, the
+// enemies' entry points off its right side and the open sky never show beside the game, and neither do the
+// panels that wait just off the canvas's edge (the backpack below it during a battle).
 #include <array>
 
 #include "engine/core/Component.h"
@@ -15,8 +16,8 @@ class RenderBackend;
 class CanvasLetterbox : public engine::Component {
  public:
   static constexpr const char* kTypeName = "CanvasLetterbox";
-  // Between the world's effects (FxRenderer, 50) and the UI (UiRenderer, 100).
-  static constexpr int kOverlayOrder = 75;
+  // Above the UI (UiRenderer, 100); menus and tooltips keep inside the canvas (KeepInsideScreen).
+  static constexpr int kOverlayOrder = 150;
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void OnEnable() override;

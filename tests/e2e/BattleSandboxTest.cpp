@@ -21,6 +21,7 @@ using testing_support::EventNames;
 using testing_support::FindComponent;
 using testing_support::FindObject;
 using testing_support::GameRun;
+using testing_support::LinesInOrder;
 using testing_support::ReadJson;
 using testing_support::RunGame;
 using testing_support::StoredCoins;
@@ -102,18 +103,6 @@ const json& ManagerOf(const json& state) {
   const json* manager = object ? FindComponent(*object, "GameManagerController") : nullptr;
   if (manager == nullptr) throw std::runtime_error("no game manager in the dump");
   return *manager;
-}
-
-// Where each of the lines first appears in the log, in the order given; -1 for a line that is missing.
-std::vector<long> LinesInOrder(const std::string& log, const std::vector<std::string>& lines) {
-  std::vector<long> at;
-  size_t from = 0;
-  for (const std::string& line : lines) {
-    const size_t found = log.find(line, from);
-    at.push_back(found == std::string::npos ? -1 : static_cast<long>(found));
-    if (found != std::string::npos) from = found + line.size();
-  }
-  return at;
 }
 
 int WaveReached(const json& state) {

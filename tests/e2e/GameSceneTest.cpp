@@ -20,6 +20,7 @@ using testing_support::EventNames;
 using testing_support::FindComponent;
 using testing_support::FindObject;
 using testing_support::GameRun;
+using testing_support::LinesInOrder;
 using testing_support::ReadJson;
 using testing_support::RunGame;
 using testing_support::StoredCoins;
@@ -103,19 +104,6 @@ class GameSceneTest : public ::testing::Test {
   testing_support::TempDirectory temp;
   fs::path assets = temp / "assets";
 };
-
-// Where each line first appears in the log, in the order given; -1 for a line that is missing or out of
-// order.
-std::vector<long> LinesInOrder(const std::string& log, const std::vector<std::string>& lines) {
-  std::vector<long> at;
-  size_t from = 0;
-  for (const std::string& line : lines) {
-    const size_t found = log.find(line, from);
-    at.push_back(found == std::string::npos ? -1 : static_cast<long>(found));
-    if (found != std::string::npos) from = found + line.size();
-  }
-  return at;
-}
 
 // The frames a script's waitFor on `path` waited before the object showed (the script runner logs them);
 // -1 when it never did.

@@ -12,6 +12,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/tween/Tweens.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/GlobalVars.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -91,6 +93,35 @@ TEST_F(SettingsGameSpeedTest, AScaleThatIsNotAFiniteNonNegativeNumberIsRefused) 
     Time::SetTimeScale(bad);
     EXPECT_EQ(Time::timeScale(), 2);
   }
+}
+
+// The HUD's control steps forward and the settings row both ways, through the same step and label.
+TEST_F(SettingsGameSpeedTest, StepsWrapAtEitherEndFromTheNearestOfferedSpeed) {
+  using BrindlewoodGames::GameSettings;
+  using BrindlewoodGames::GlobalVars;
+  struct Case {
+    float from;
+    int step;
+    float to;
+  };
+  const Case cases[] = {
+      {1, 1, 2},
+      {2, 1, 3},
+      {3, 1, 1},
+      {1, -1, 3},
+      {3, -1, 2},
+      {2.4f, 1, 3},                                     // a hand-edited store steps from its nearest speed
+      {std::numeric_limits<float>::quiet_NaN(), 1, 2},  // ... and a broken one from the normal speed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " by " << c.step);
+    GlobalVars::gameSpeedTimeScale = c.from;
+    GameSettings::StepGameSpeed(c.step);
+    EXPECT_EQ(GlobalVars::gameSpeedTimeScale, c.to);
+    EXPECT_EQ(Time::timeScale(), c.to);
+  }
+  EXPECT_EQ(GameSettings::GameSpeedLabel(3), "3\u00D7");
+  EXPECT_EQ(GameSettings::GameSpeedLabel(1.2f), "1\u00D7");
 }
 
 TEST_F(SettingsGameSpeedTest, TweensAndWalkingAgentsMoveThreeTimesAsFarPerFrame) {

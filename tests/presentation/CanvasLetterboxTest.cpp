@@ -38,6 +38,41 @@ TEST(CanvasLetterboxBandsTest, BandsFillWhatThePortraitCanvasLeavesOfTheScreen) 
       << "a canvas without size has no bands";
 }
 
+// The world under the canvas scales with it on every shape of window, so a UI counter stays over the world
+// point it was laid out over: the canvas's world rectangle is the camera's laid-out view, 2 × 14 units high
+// and 1080 / 1920 of that wide, in portrait, landscape and taller-than-portrait windows alike.
+class CanvasFollowsTheWorldTest : public testing_support::SceneFixture {
+ protected:
+  ~CanvasFollowsTheWorldTest() override {
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  }
+};
+
+TEST_F(CanvasFollowsTheWorldTest, TheCanvasCoversTheCamerasLaidOutViewOnEveryWindowShape) {
+  auto* camera = Create("Camera")->AddComponent<engine::Camera>();
+  camera->orthographicSize = 14;
+  camera->minAspect = 1080.0f / 1920.0f;
+  const auto* canvas = Create("Canvas")->AddComponent<engine::Canvas>();
+  const float height = 28, width = 28 * 1080.0f / 1920.0f;
+  for (const Vec2 screen :
+       {Vec2{540, 960}, Vec2{540, 1200}, Vec2{1280, 720}, Vec2{1080, 1920}, Vec2{300, 1200}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const Rect root = canvas->rootRect();
+    const engine::Affine2D toWorld = canvas->RootMatrix();
+    const Vec2 lowerLeft = toWorld.Apply({root.x, root.y});
+    const Vec2 upperRight = toWorld.Apply({root.x + root.width, root.y + root.height});
+    EXPECT_NEAR(upperRight.y - lowerLeft.y, height, 1e-3f);
+    EXPECT_NEAR(upperRight.x - lowerLeft.x, width, 1e-3f);
+    const Rect view = camera->ViewRect();
+    EXPECT_GE(view.height, height - 1e-3f) << "a taller window shows more world above and below";
+    EXPECT_GE(view.width, width - 1e-3f) << "a wider window shows more world beside";
+  }
+  camera->minAspect = 0;
+  engine::Screen::SetSize(540, 1200);
+  EXPECT_NEAR(camera->ViewRect().height, height, 1e-3f) << "without a shape kept whole it fits the height";
+}
+
 // A landscape frame, 320 × 90: the portrait canvas (1080 × 1920) fits 50.6 pixels wide in its middle.
 class CanvasLetterboxTest : public testing_support::SceneFixture {
  protected:

@@ -62,4 +62,15 @@ int64_t StoredCoins(const nlohmann::json& state) {
   return static_cast<int64_t>((uint64_t{half("CurrentCoins_highBits")} << 32) | half("CurrentCoins_lowBits"));
 }
 
+std::vector<long> LinesInOrder(const std::string& log, const std::vector<std::string>& lines) {
+  std::vector<long> at;
+  size_t from = 0;
+  for (const std::string& line : lines) {
+    const size_t found = log.find(line, from);
+    at.push_back(found == std::string::npos ? -1 : static_cast<long>(found));
+    if (found != std::string::npos) from = found + line.size();
+  }
+  return at;
+}
+
 }  // namespace testing_support

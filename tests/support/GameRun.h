@@ -27,6 +27,9 @@ const nlohmann::json* FindObject(const nlohmann::json& state, const std::string&
 const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type);
 // The analytics events' names, in order.
 std::vector<std::string> EventNames(const nlohmann::json& state);
+// Where each line first appears in a run's log, in the order given; -1 for a line that is missing or out of
+// order (searched for only after the line before it).
+std::vector<long> LinesInOrder(const std::string& log, const std::vector<std::string>& lines);
 // The stored coin balance, rebuilt from its two 32-bit halves (0 for a half that is missing).
 int64_t StoredCoins(const nlohmann::json& state);
 
