@@ -28,7 +28,7 @@ GameObject::~GameObject() {
 void GameObject::SetTag(std::string_view tag) {
   if (tag == _tag) return;
   _scene->UnindexTag(*this);
-  if (_tag.capacity() < tag.size()) _tag = SpareBuffers<std::string>::Take();
+  if (_tag.capacity() < tag.size()) _tag = SpareBuffers<std::string>::Take(tag.size());
   _tag.assign(tag);
   _scene->IndexTag(*this);
 }
