@@ -2,7 +2,8 @@
 // component the battle gives it (the unit, its agent, animator, flash, bar and draw order), choosing targets,
 // walking, striking, shooting and healing, with the hit effects and shots that follows; no drawing. It stands
 // beside BM_BareBattleLoop (BattleNavBench.cpp): the same ground, the same blocks, the same crowd settings.
-// Health is raised out of reach after creation so the fight stays steady while it is measured.
+// Health is raised out of reach after creation so the fight stays steady while it is measured, and the
+// measuring starts once the number of shots and effects in flight has settled.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -57,6 +58,25 @@ void RaiseHealthOutOfReach(Scene& scene) {
   for (Unit* unit : units) unit->maxHealth = unit->currentHealth = kOutOfReachHealth;
 }
 
+// The blocks meet after a few seconds and the fronts fill over the next twenty or so; until then the shots
+// and effects in flight keep growing in number, and so would the memory they need. A frame is steady once
+// that number has not reached a new high for a while.
+int WarmUpUntilSteady(Scene& scene) {
+  constexpr int kLeastFrames = 240, kFramesWithoutGrowth = 300, kMostFrames = 3600;
+  size_t mostObjects = scene.ObjectCount();
+  int lastGrowth = 0;
+  int frame = 0;
+  while (frame < kMostFrames && (frame < kLeastFrames || frame - lastGrowth < kFramesWithoutGrowth)) {
+    scene.Tick(bench::kStep);
+    ++frame;
+    if (scene.ObjectCount() > mostObjects) {
+      mostObjects = scene.ObjectCount();
+      lastGrowth = frame;
+    }
+  }
+  return frame;
+}
+
 long ResidentKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -105,12 +125,13 @@ void BM_BattleFrame(benchmark::State& state) {
     RaiseHealthOutOfReach<WarriorController>(scene);
     RaiseHealthOutOfReach<EnemyController>(scene);
     towerController->maxHealth = towerController->currentHealth = kOutOfReachHealth;
-    for (int warmUp = 0; warmUp < 240; ++warmUp) scene.Tick(bench::kStep);  // the blocks meet and fight
+    const int warmUpFrames = WarmUpUntilSteady(scene);
 
     const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) scene.Tick(bench::kStep);
     const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
     state.counters["units"] = 2 * unitsPerSide;
+    state.counters["warmUpFrames"] = warmUpFrames;
     state.counters["perUnit"] = benchmark::Counter(state.iterations() * 2.0 * unitsPerSide,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocsPerFrame"] =

@@ -37,6 +37,7 @@ int Animator::FindOrAddFlag(std::string_view name) {
 
 void Animator::SetBool(std::string_view name, bool value) {
   Flag& flag = _flags[FindOrAddFlag(name)];
+  if (flag.value != value || flag.trigger) _resting = false;
   flag.value = value;
   flag.trigger = false;
 }
@@ -48,13 +49,17 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
   Flag& flag = _flags[FindOrAddFlag(name)];
+  _resting = false;
   flag.value = true;
   flag.trigger = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   const int index = FlagIndex(name);
-  if (index >= 0 && _flags[index].trigger) _flags[index] = {_flags[index].name};
+  if (index >= 0 && _flags[index].trigger) {
+    _flags[index] = {_flags[index].name};
+    _resting = false;
+  }
 }
 
 // --- States ---
@@ -65,6 +70,7 @@ void Animator::AddState(AnimatorState state) {
   if (state.entry && isActiveAndEnabled()) progress.from = 1;  // an entrance added while running plays now
   _states.push_back(std::move(state));
   _progress.push_back(progress);
+  _resting = false;
   if (isActiveAndEnabled()) Write(Compose());
 }
 
@@ -125,6 +131,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
   p.to = holds ? 1.0f : 0.0f;
   p.elapsed = Mathf::Clamp01(normalizedTime) * state.duration;
   p.loopTime = 0;
+  _resting = false;
   if (holds) p.entered = ++_enterCount;
   if (isActiveAndEnabled()) Write(Compose());
 }
@@ -169,6 +176,7 @@ void Animator::OnDisable() {
 
 // Every pose starts over from rest when the animator is enabled; the entrance starts at its pose.
 void Animator::RestartAll() {
+  _resting = false;
   for (size_t i = 0; i < _states.size(); ++i) {
     Progress& p = _progress[i];
     const bool holds = !_states[i].entry && _flags[p.flag].value;
@@ -183,6 +191,7 @@ void Animator::RestartAll() {
 // --- Advancing ---
 
 void Animator::Advance(float deltaTime) {
+  if (_resting) return;
   for (size_t i = 0; i < _states.size(); ++i) {
     const AnimatorState& state = _states[i];
     Progress& p = _progress[i];
@@ -204,6 +213,19 @@ void Animator::Advance(float deltaTime) {
     if (state < 0 || Weight(state) >= 1) flag = {flag.name};
   }
   Write(Compose());
+  _resting = IsAtRest();
+}
+
+bool Animator::IsAtRest() const {
+  if (!(_applied == Applied{})) return false;
+  for (const Flag& flag : _flags) {
+    if (flag.trigger) return false;
+  }
+  for (size_t i = 0; i < _states.size(); ++i) {
+    const Progress& p = _progress[i];
+    if (p.to != 0 || p.loopTime != 0 || Weight(i) != 0) return false;
+  }
+  return true;
 }
 
 Animator::Applied Animator::Compose() const {

@@ -85,6 +85,7 @@ class Animator : public Component {
   float Weight(size_t state) const;
   void Retarget(size_t state, float goal);
   void RestartAll();
+  bool IsAtRest() const;
   Applied Compose() const;
   void Write(const Applied& next);
 
@@ -101,6 +102,9 @@ class Animator : public Component {
   Vec2 _restScale{1, 1};
   float _restAlpha = 1;
   Applied _applied;
+  // Every pose has eased out, no loop runs and nothing is owed to the object: advancing would change
+  // nothing until a flag, a state or a restart does, so the animator is passed over until then.
+  bool _resting = false;
   size_t _systemIndex = SIZE_MAX;
 };
 

@@ -11,10 +11,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const {
-  return _gameObject->transform();
-}
-
 Scene& Component::scene() const {
   return _gameObject->scene();
 }

@@ -35,7 +35,7 @@ class Component : public Object {
   }
 
   GameObject* gameObject() const { return _gameObject; }
-  Transform* transform() const;
+  Transform* transform() const { return _transform; }
   Scene& scene() const;
   const std::string& name() const;
 
@@ -124,6 +124,8 @@ class Component : public Object {
   Member FindMethod(std::string_view methodName) const;
 
   GameObject* _gameObject = nullptr;
+  // Its object's transform, kept here: units ask for it many times a frame, and this line is already read.
+  Transform* _transform = nullptr;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

@@ -15,6 +15,7 @@ GameObject::GameObject(Scene& scene, std::string objectName)
   auto transform = std::make_unique<Transform>();
   transform->_gameObject = this;
   _transform = transform.get();
+  transform->_transform = _transform;
   _components.push_back(std::move(transform));
 }
 
@@ -28,7 +29,7 @@ GameObject::~GameObject() {
 void GameObject::SetTag(std::string_view tag) {
   if (tag == _tag) return;
   _scene->UnindexTag(*this);
-  if (_tag.capacity() < tag.size()) _tag = SpareBuffers<std::string>::Take();
+  if (_tag.capacity() < tag.size()) _tag = SpareBuffers<std::string>::Take(tag.size());
   _tag.assign(tag);
   _scene->IndexTag(*this);
 }
@@ -55,6 +56,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& raw = *component;
   raw._gameObject = this;
+  raw._transform = _transform;
   _components.push_back(std::move(component));
   ++_componentsVersion;
   _scene->RegisterComponent(raw);
@@ -76,6 +78,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   _scene->HierarchyChanged();  // the replacement has no number yet
   _transform = replacement.get();
   _components.front() = std::move(replacement);
+  for (const auto& component : _components) component->_transform = _transform;
   ++_componentsVersion;
   _transform->NotifyChanged();  // the children's world matrices now stand on the new local matrix
 }

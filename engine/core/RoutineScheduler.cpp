@@ -110,8 +110,10 @@ void RoutineScheduler::StopAll(const Component* owner) {
     }
     if (_ownedBatch.empty()) return;
     // Stop may run game code that calls StopAll again: work on a copy.
-    const std::vector<RoutineHandle> owned = std::move(_ownedBatch);
+    std::vector<RoutineHandle> owned = std::move(_ownedBatch);
     for (RoutineHandle routine : owned) Stop(routine);
+    // The copy's memory serves the next call, so deactivating objects all battle long allocates nothing.
+    if (_ownedBatch.capacity() < owned.capacity()) _ownedBatch = std::move(owned);
   }
 }
 

@@ -414,7 +414,7 @@ void Scene::Unlink(GameObject& object) {
     if (component->_sceneIndex < _components.size() &&
         _components[component->_sceneIndex] == component.get()) {
       _components[component->_sceneIndex] = nullptr;
-      _componentsRemoved = true;
+      ++_componentHoles;
       UnindexType(*component);
       UnindexFrameHooks(*component);
     }
@@ -440,7 +440,7 @@ void Scene::TearDownComponent(Component& component) {
   _routines.DropAll(&component);
   if (component._sceneIndex < _components.size() && _components[component._sceneIndex] == &component) {
     _components[component._sceneIndex] = nullptr;
-    _componentsRemoved = true;
+    ++_componentHoles;
     UnindexType(component);
     UnindexFrameHooks(component);
   }
@@ -460,9 +460,11 @@ void Scene::UnindexType(const Component& component) {
   }
 }
 
+// Every walk passes over holes, so closing them can wait until they are an eighth of the list: a battle
+// that destroys a few effects every frame no longer rewrites the place of every component every frame.
 void Scene::CompactComponents() {
-  if (!_componentsRemoved) return;
-  _componentsRemoved = false;
+  if (_componentHoles == 0 || _componentHoles * 8 < _components.size()) return;
+  _componentHoles = 0;
   size_t kept = 0;
   for (Component* component : _components) {
     if (component == nullptr) continue;

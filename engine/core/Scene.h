@@ -239,7 +239,7 @@ class Scene {
     double due;
   };
   std::vector<DelayedDestroy> _delayedDestroys;
-  bool _componentsRemoved = false;
+  size_t _componentHoles = 0;      // removed components whose places in the lists are not closed yet
   uint64_t _hierarchyVersion = 1;  // bumped when an object is added, moved or reordered
   uint64_t _numberedVersion = 0;   // the version NumberHierarchy last numbered
 

@@ -4,6 +4,7 @@
 // An object's name and its lists of components and children are heap buffers of their own. Given back when
 // the object dies and taken when the next one is made, they keep their capacity, so making the same kind of
 // object again allocates nothing. Only the capacity moves on: a taken buffer is always empty.
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,33 +23,58 @@ class SpareBuffers {
   static void Give(Buffer& buffer) {
     buffer.clear();
     if (buffer.capacity() <= Buffer().capacity()) return;  // a short string holds nothing on the heap
-    std::vector<Buffer>& spares = Spares();
-    if (spares.size() >= kMaxKept) return;
-    spares.push_back(std::move(buffer));
+    Store& store = Spares();
+    if (store.count >= kMaxKept) return;
+    store.bySize[SizeClass(buffer.capacity())].push_back(std::move(buffer));
+    ++store.count;
     buffer = Buffer();
   }
-  // An empty buffer, with the capacity of one given back when there is one.
-  static Buffer Take() {
-    std::vector<Buffer>& spares = Spares();
-    if (spares.empty()) return Buffer();
-    Buffer buffer = std::move(spares.back());
-    spares.pop_back();
-    return buffer;
+  // An empty buffer with room for at least `atLeast` elements when a kept one has it, else none kept. Kept
+  // buffers are sorted by size, so a long name never takes a short name's buffer only to outgrow it (which
+  // would reach the heap on every build that mixes sizes). Without a size, the roomiest kept buffer.
+  static Buffer Take(std::size_t atLeast = 0) {
+    Store& store = Spares();
+    if (store.count == 0) return Buffer();
+    if (atLeast == 0) {
+      for (std::size_t sizeClass = kSizeClasses; sizeClass-- > 0;) {
+        if (!store.bySize[sizeClass].empty()) return TakeFrom(store, store.bySize[sizeClass]);
+      }
+    }
+    for (std::size_t sizeClass = SizeClass(atLeast); sizeClass < kSizeClasses; ++sizeClass) {
+      std::vector<Buffer>& spares = store.bySize[sizeClass];
+      if (!spares.empty() && spares.back().capacity() >= atLeast) return TakeFrom(store, spares);
+    }
+    return Buffer();
   }
-  static std::size_t Count() { return Spares().size(); }
+  static std::size_t Count() { return Spares().count; }
 
  private:
+  // Capacities from 2^k up to 2^(k+1) - 1 share class k.
+  static constexpr std::size_t kSizeClasses = 8 * sizeof(std::size_t);
+  struct Store {
+    std::vector<Buffer> bySize[kSizeClasses];
+    std::size_t count = 0;
+  };
+  static std::size_t SizeClass(std::size_t capacity) {
+    return capacity == 0 ? 0 : static_cast<std::size_t>(std::bit_width(capacity)) - 1;
+  }
+  static Buffer TakeFrom(Store& store, std::vector<Buffer>& spares) {
+    Buffer buffer = std::move(spares.back());
+    spares.pop_back();
+    --store.count;
+    return buffer;
+  }
   // Never destroyed: objects that die during the program's exit may still give their buffers back.
   // Objects live on the main thread only, as the scene does.
-  static std::vector<Buffer>& Spares() {
-    static auto* spares = new std::vector<Buffer>();
-    return *spares;
+  static Store& Spares() {
+    static auto* store = new Store();
+    return *store;
   }
 };
 
 // A text set from `text`, in a spare buffer when one is kept.
 inline std::string SpareString(std::string_view text) {
-  std::string buffer = SpareBuffers<std::string>::Take();
+  std::string buffer = SpareBuffers<std::string>::Take(text.size());
   buffer.assign(text);
   return buffer;
 }

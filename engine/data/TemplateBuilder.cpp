@@ -31,12 +31,13 @@ TemplateBuilder::TemplateBuilder(Scene& scene, std::string_view source)
     : _scene(scene),
       _source(source),
       _tops(SpareBuffers<std::vector<GameObject*>>::Take()),
-      _pending(SpareBuffers<std::vector<PendingReference>>::Take()) {}
+      _pending{SpareBuffers<std::vector<PendingReference>>::Take(), SpareBuffers<std::string>::Take()} {}
 
 TemplateBuilder::~TemplateBuilder() {
   if (!_finished) Abandon();
   SpareBuffers<std::vector<GameObject*>>::Give(_tops);
-  SpareBuffers<std::vector<PendingReference>>::Give(_pending);
+  SpareBuffers<std::vector<PendingReference>>::Give(_pending.list);
+  SpareBuffers<std::string>::Give(_pending.text);
 }
 
 GameObject* TemplateBuilder::Build(const ordered_json& node, Transform* parent) {
@@ -127,14 +128,15 @@ void TemplateBuilder::AddComponents(GameObject& object, const ordered_json& list
   }
 }
 
-GameObject* TemplateBuilder::ResolvePath(const std::string& path, GameObject* top) const {
+GameObject* TemplateBuilder::ResolvePath(std::string_view path, GameObject* top) const {
   if (path == ".") return top;
   if (!path.empty() && path.front() == '/') {
     const size_t slash = path.find('/', 1);
-    const std::string first = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    const std::string_view first =
+        path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
     for (GameObject* candidate : _tops) {
       if (candidate->name != first) continue;
-      if (slash == std::string::npos) return candidate;
+      if (slash == std::string_view::npos) return candidate;
       if (Transform* found = candidate->transform()->Find(path.substr(slash + 1))) return found->gameObject();
     }
     return nullptr;
@@ -145,14 +147,16 @@ GameObject* TemplateBuilder::ResolvePath(const std::string& path, GameObject* to
 
 void TemplateBuilder::Finish() {
   try {
-    for (const PendingReference& reference : _pending) {
-      GameObject* target = ResolvePath(reference.path, reference.top);
+    for (const PendingReference& reference : _pending.list) {
+      const std::string_view path = _pending.Path(reference);
+      GameObject* target = ResolvePath(path, reference.top);
       if (target == nullptr)
-        throw TemplateError(reference.location + ": reference '" + reference.path + "' resolves to nothing");
+        throw TemplateError(
+            fmt::format("{}: reference '{}' resolves to nothing", _pending.Location(reference), path));
       Object* value = reference.field.resolve(target);
       if (value == nullptr)
-        throw TemplateError(reference.location + ": '" + reference.path +
-                            "' has nothing of the referenced type");
+        throw TemplateError(
+            fmt::format("{}: '{}' has nothing of the referenced type", _pending.Location(reference), path));
       reference.field.set(reference.field.ref, value);
     }
   } catch (...) {
@@ -160,7 +164,7 @@ void TemplateBuilder::Finish() {
     throw;
   }
   _finished = true;
-  _pending.clear();
+  _pending.Clear();
   for (GameObject* top : _tops) _scene.FinishConstruction(*top);
 }
 
@@ -168,7 +172,7 @@ void TemplateBuilder::Abandon() {
   // Nothing has woken yet, so removal runs no game code.
   for (GameObject* top : _tops) _scene.DestroyImmediate(top);
   _tops.clear();
-  _pending.clear();
+  _pending.Clear();
   _finished = true;
 }
 

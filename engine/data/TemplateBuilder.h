@@ -37,13 +37,13 @@ class TemplateBuilder {
                       const TemplatePlace& place);
   void AddComponents(GameObject& object, const nlohmann::ordered_json& list, GameObject* top,
                      const TemplatePlace& place);
-  GameObject* ResolvePath(const std::string& path, GameObject* top) const;
+  GameObject* ResolvePath(std::string_view path, GameObject* top) const;
   void Abandon();
 
   Scene& _scene;
   std::string_view _source;
   std::vector<GameObject*> _tops;
-  std::vector<PendingReference> _pending;
+  PendingReferences _pending;
   int _objectCount = 0;
   bool _finished = false;
 };

@@ -54,15 +54,33 @@ std::string RelativePath(const GameObject& root, const GameObject& object) {
 // --- Reading ---
 
 std::string TemplatePlace::Describe() const {
-  std::string words = outer != nullptr ? outer->Describe() : std::string();
-  words.append(prefix).append(text);
-  if (index >= 0) words.append("[").append(std::to_string(index)).append("]");
-  words.append(suffix);
+  std::string words;
+  DescribeInto(words);
   return words;
 }
 
+void TemplatePlace::DescribeInto(std::string& words) const {
+  if (outer != nullptr) outer->DescribeInto(words);
+  words.append(prefix).append(text);
+  if (index >= 0) {
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "[%ld]", index);
+    words.append(digits, static_cast<size_t>(length));
+  }
+  words.append(suffix);
+}
+
+void PendingReferences::Add(RefField field, GameObject* top, std::string_view path,
+                            const TemplatePlace& location) {
+  const size_t pathStart = text.size();
+  text.append(path);
+  const size_t locationStart = text.size();
+  location.DescribeInto(text);
+  list.push_back({field, top, pathStart, path.size(), locationStart, text.size() - locationStart});
+}
+
 TemplateFieldReader::TemplateFieldReader(const ordered_json& fields, const TemplatePlace& location,
-                                         GameObject* top, std::vector<PendingReference>& pending)
+                                         GameObject* top, PendingReferences& pending)
     : _fields(fields), _location(location), _top(top), _pending(pending) {}
 
 const ordered_json* TemplateFieldReader::Member(const char* name) {
@@ -143,7 +161,8 @@ void TemplateFieldReader::Field(const char* name, std::string& value) {
   const ordered_json* member = Member(name);
   if (member == nullptr) return;
   const std::string& text = Text(name, *member, "expected text");
-  if (value.capacity() < text.size()) value = SpareBuffers<std::string>::Take();  // of a destroyed object
+  if (value.capacity() < text.size())
+    value = SpareBuffers<std::string>::Take(text.size());  // of a destroyed object
   value.assign(text);
 }
 
@@ -201,7 +220,7 @@ void TemplateFieldReader::ReadReference(const char* name, const ordered_json& va
   if (value.is_null()) {
     field.set(field.ref, nullptr);
   } else if (value.is_string()) {
-    _pending.push_back({field, value.get<std::string>(), _top, where.Describe()});
+    _pending.Add(field, _top, value.get_ref<const std::string&>(), where);
   } else if (IsLiveHandle(value)) {
     // A copy of a live object keeps its references to objects outside the copied tree.
     Object* live = Object::Lookup(value["$slot"].get<uint32_t>(), value["$generation"].get<uint32_t>());

@@ -28,14 +28,36 @@ struct TemplatePlace {
   std::string_view suffix;
 
   std::string Describe() const;
+  // Appends the same words to `words`, with no text of its own on the heap.
+  void DescribeInto(std::string& words) const;
 };
 
 // A reference read from a template, resolved once the whole tree exists.
 struct PendingReference {
   RefField field;
-  std::string path;
-  GameObject* top;       // the top-level object the path is relative to
-  std::string location;  // for errors: file and place inside it
+  GameObject* top;  // the top-level object the path is relative to
+  // The path and, for errors, the file and place inside it, as stretches of PendingReferences::text.
+  size_t pathStart, pathLength;
+  size_t locationStart, locationLength;
+};
+
+// The references of one build. Their paths and places share one text buffer, so a build that is repeated
+// (a shot or an effect every frame) reuses the memory of the last instead of making strings of its own.
+struct PendingReferences {
+  std::vector<PendingReference> list;
+  std::string text;
+
+  void Add(RefField field, GameObject* top, std::string_view path, const TemplatePlace& location);
+  std::string_view Path(const PendingReference& reference) const {
+    return std::string_view(text).substr(reference.pathStart, reference.pathLength);
+  }
+  std::string_view Location(const PendingReference& reference) const {
+    return std::string_view(text).substr(reference.locationStart, reference.locationLength);
+  }
+  void Clear() {
+    list.clear();
+    text.clear();
+  }
 };
 
 // Reads a JSON object's members into fields. Wrong types, values outside a declared range, texts longer than
@@ -46,7 +68,7 @@ class TemplateFieldReader : public FieldVisitor {
   static constexpr size_t kMaxTextLength = 10000;
 
   TemplateFieldReader(const nlohmann::ordered_json& fields, const TemplatePlace& location, GameObject* top,
-                      std::vector<PendingReference>& pending);
+                      PendingReferences& pending);
   // Throws TemplateError for any member that no field declaration consumed (except those in `ignored`).
   void RejectUnknown(std::initializer_list<std::string_view> ignored) const;
 
@@ -77,7 +99,7 @@ class TemplateFieldReader : public FieldVisitor {
   const nlohmann::ordered_json& _fields;
   const TemplatePlace& _location;
   GameObject* _top;
-  std::vector<PendingReference>& _pending;
+  PendingReferences& _pending;
   // Which members were read, by their place in the object: a bit each for the first 64, a list past them.
   uint64_t _consumedFirst = 0;
   std::vector<bool> _consumedRest;

@@ -5,6 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SpareBuffers.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -23,8 +24,23 @@ void ParticleSystem::Fields(FieldVisitor& visitor) {
   visitor.Field("sprite", sprite);
 }
 
+// Hit and death effects come and go all battle long: each pool takes the memory of one destroyed before.
+ParticleSystem::~ParticleSystem() {
+  SpareBuffers<std::vector<Particle>>::Give(_pool);
+}
+
+void ParticleSystem::ReservePool(size_t count) {
+  if (_pool.capacity() >= count) return;
+  std::vector<Particle> roomier = SpareBuffers<std::vector<Particle>>::Take(count);
+  roomier.assign(_pool.begin(), _pool.end());
+  SpareBuffers<std::vector<Particle>>::Give(_pool);
+  _pool = std::move(roomier);
+}
+
 void ParticleSystem::Awake() {
-  _pool.resize(static_cast<size_t>(std::max(burstCount, 0)));
+  const auto count = static_cast<size_t>(std::max(burstCount, 0));
+  ReservePool(count);
+  _pool.resize(count);
   if (playOnAwake) Emit();
 }
 
@@ -59,7 +75,10 @@ void ParticleSystem::Stop(bool withChildren) {
 
 void ParticleSystem::Emit() {
   const size_t count = static_cast<size_t>(std::max(burstCount, 0));
-  if (_pool.size() < count) _pool.resize(count);
+  if (_pool.size() < count) {
+    ReservePool(count);
+    _pool.resize(count);
+  }
   const Vec2 origin = transform()->position().xy();
   for (size_t i = 0; i < count; ++i) {
     const float angle = Random::Range(0.0f, 2 * Mathf::PI);

@@ -25,6 +25,7 @@ class ParticleSystem : public Component {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
   const char* TypeName() const override { return kTypeName; }
+  ~ParticleSystem() override;
   void Fields(FieldVisitor& visitor) override;
 
   // Emits a burst (replacing particles still alive); with children, every particle system below too.
@@ -52,6 +53,7 @@ class ParticleSystem : public Component {
  private:
   void Emit();
   void Simulate(float deltaTime);
+  void ReservePool(size_t count);
 
   std::vector<Particle> _pool;  // live particles first
   size_t _aliveCount = 0;

@@ -83,7 +83,10 @@ void PlayHealEffect(BrindlewoodGames::ItemPool* pool, engine::Vec3 position) {
 }
 
 void PlayOwnParticles(engine::GameObject& healer) {
-  for (engine::ParticleSystem* particles : healer.GetComponentsInChildren<engine::ParticleSystem>(true)) {
+  // Healers play on every heal: the list keeps its memory between them. Playing makes no other list.
+  static std::vector<engine::ParticleSystem*> ownParticles;
+  healer.GetComponentsInChildren(ownParticles, true);
+  for (engine::ParticleSystem* particles : ownParticles) {
     particles->gameObject()->SetActive(true);
     particles->Play(true);
   }

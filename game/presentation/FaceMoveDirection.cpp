@@ -20,8 +20,9 @@ void FaceMoveDirection::Awake() {
 
 // After the crowd has moved the agents, so the velocity is this frame's.
 void FaceMoveDirection::LateUpdate() {
-  if (!_agent || !facing) return;
-  const float sideways = _agent->velocity().x;
+  const engine::NavMeshAgent* agent = _agent.Get();  // once: every unit asks every frame
+  if (agent == nullptr || !facing) return;
+  const float sideways = agent->velocity().x;
   if (std::fabs(sideways) <= deadZone) return;
   const bool right = sideways > 0;
   if (right != _facingRight) Face(right);

@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SpareBuffers.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -83,11 +84,24 @@ engine::Routine SortingLayerBaseOnYAxis::UpdateSprite() {
   }
 }
 
+// Every shot and effect has one: its lists take the memory of those destroyed before it, so making them
+// all battle long does not reach the heap.
+SortingLayerBaseOnYAxis::~SortingLayerBaseOnYAxis() {
+  engine::SpareBuffers<std::vector<engine::Ref<engine::SpriteRenderer>>>::Give(elementSprites);
+  engine::SpareBuffers<std::vector<int32_t>>::Give(defaultSortingLayers);
+}
+
 void SortingLayerBaseOnYAxis::CollectSprites() {
+  static std::vector<engine::SpriteRenderer*> renderers;  // the main thread's scratch list
+  gameObject()->GetComponentsInChildren(renderers, true);
   elementSprites.clear();
   defaultSortingLayers.clear();
-  for (engine::SpriteRenderer* renderer :
-       gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+  if (elementSprites.capacity() < renderers.size())
+    elementSprites =
+        engine::SpareBuffers<std::vector<engine::Ref<engine::SpriteRenderer>>>::Take(renderers.size());
+  if (defaultSortingLayers.capacity() < renderers.size())
+    defaultSortingLayers = engine::SpareBuffers<std::vector<int32_t>>::Take(renderers.size());
+  for (engine::SpriteRenderer* renderer : renderers) {
     elementSprites.emplace_back(renderer);
     defaultSortingLayers.push_back(renderer->sortingOrder);
   }

@@ -24,6 +24,7 @@ class SortingLayerBaseOnYAxis : public engine::Component {
  public:
   static constexpr const char* kTypeName = "SortingLayerBaseOnYAxis";
   const char* TypeName() const override { return kTypeName; }
+  ~SortingLayerBaseOnYAxis() override;
   void Fields(engine::FieldVisitor& visitor) override;
   void Awake() override;
   void OnEnable() override;

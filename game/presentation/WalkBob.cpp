@@ -25,19 +25,22 @@ float WalkBob::HopAt(float phase, float hopHeight) {
   return hopHeight * std::fabs(std::sin(phase * engine::Mathf::PI));
 }
 
+// Every unit hops every frame: each handle is looked up once.
 void WalkBob::LateUpdate() {
-  if (!bob) return;
+  engine::Transform* target = bob.Get();
+  if (target == nullptr) return;
   const float dt = engine::Time::deltaTime();
-  const engine::Vec3 velocity = _agent ? _agent->velocity() : engine::Vec3{};
+  const engine::NavMeshAgent* agent = _agent.Get();
+  const engine::Vec3 velocity = agent != nullptr ? agent->velocity() : engine::Vec3{};
   const bool walking = velocity.xy().Magnitude() > minSpeed;
   if (walking) {
     _phase = std::fmod(_phase + stepsPerSecond * dt, 1.0f);
-    Apply(HopAt(_phase, height));
+    Apply(*target, HopAt(_phase, height));
     return;
   }
   // Standing: finish the hop quickly instead of dropping from mid-air.
   _phase = 0;
-  Apply(std::max(0.0f, _applied - height * 8 * dt));
+  Apply(*target, std::max(0.0f, _applied - height * 8 * dt));
 }
 
 void WalkBob::OnDisable() {
@@ -45,9 +48,13 @@ void WalkBob::OnDisable() {
 }
 
 void WalkBob::Apply(float offset) {
-  if (!bob || offset == _applied) return;
-  engine::Vec3 position = bob->localPosition();
+  if (engine::Transform* target = bob.Get()) Apply(*target, offset);
+}
+
+void WalkBob::Apply(engine::Transform& target, float offset) {
+  if (offset == _applied) return;
+  engine::Vec3 position = target.localPosition();
   position.y += offset - _applied;
-  bob->SetLocalPosition(position);
+  target.SetLocalPosition(position);
   _applied = offset;
 }

@@ -30,6 +30,7 @@ class WalkBob : public engine::Component {
 
  private:
   void Apply(float offset);
+  void Apply(engine::Transform& target, float offset);
 
   engine::Ref<engine::NavMeshAgent> _agent;
   float _phase = 0;    // 0 to 1 through the current step

@@ -227,6 +227,45 @@ TEST_F(AnimatorTest, TriggerReachesItsPoseThenClearsItself) {
   EXPECT_FALSE(animator->GetBool("NoState"));
 }
 
+// A unit that has stood at rest for a long time is passed over; when its flags change it must pose exactly as
+// one that just woke, on top of wherever game code moved it meanwhile.
+TEST_F(AnimatorTest, AnAnimatorLongAtRestPosesAsAFreshOne) {
+  const std::initializer_list<const char*> states = {"isAttacking position=0,1 duration=0.2 ease=Linear",
+                                                     "isWalking loop=0,0.5 period=0.4",
+                                                     "Hit rotation=20 duration=0.1"};
+  GameObject* rested = Create("Rested");
+  Animator* restedAnimator = MakeAnimator(rested, states);
+  restedAnimator->SetBool("isAttacking", true);
+  StepFrames(3);
+  restedAnimator->SetBool("isAttacking", false);
+  StepFrames(600);
+  rested->transform()->SetLocalPosition({4, 0, 0});  // game code moves it while it rests
+  StepFrames(2);
+
+  GameObject* fresh = Create("Fresh");
+  fresh->transform()->SetLocalPosition({4, 0, 0});
+  Animator* freshAnimator = MakeAnimator(fresh, states);
+  StepFrames(1);
+
+  for (Animator* animator : {restedAnimator, freshAnimator}) {
+    animator->SetBool("isAttacking", true);
+    animator->SetBool("isWalking", true);
+    animator->SetTrigger("Hit");
+  }
+  for (int frame = 0; frame < 40; ++frame) {
+    StepFrames(1);
+    if (frame == 20) {
+      restedAnimator->SetBool("isAttacking", false);
+      freshAnimator->SetBool("isAttacking", false);
+    }
+    ASSERT_NEAR(rested->transform()->localPosition().y, fresh->transform()->localPosition().y, 1e-5f)
+        << "frame " << frame;
+    ASSERT_NEAR(rested->transform()->localEulerAngles().z, fresh->transform()->localEulerAngles().z, 1e-5f);
+    ASSERT_EQ(restedAnimator->currentStateName(), freshAnimator->currentStateName());
+  }
+  EXPECT_FLOAT_EQ(rested->transform()->localPosition().x, 4);
+}
+
 TEST(AnimatorStateTest, ReadsTheTextForm) {
   const AnimatorState state = State(
       "isDead entry position=1,-2 anchored=3,4 scale=0.5,2 rotation=-90 alpha=0.25 duration=0.3 "

@@ -177,3 +177,20 @@ TEST_F(RectTransformTest, CanvasFillsTheMainCameraView) {
   ExpectNear(local, {540, 960});
 }
 }  // namespace
+
+namespace {
+class Probe : public engine::Component {};
+
+// Components keep their object's transform at hand; one that was there before the rect transform replaced
+// the plain one must reach the new one, as must those added after.
+TEST_F(RectTransformTest, ComponentsReachTheRectTransformThatReplacedThePlainOne) {
+  engine::GameObject* object = scene().CreateGameObject("Panel");
+  engine::Component* before = object->AddComponent<Probe>();
+  engine::Component* rect = object->AddComponent<RectTransform>();
+  engine::Component* after = object->AddComponent<Probe>();
+  EXPECT_EQ(object->transform(), rect);
+  EXPECT_EQ(before->transform(), rect);
+  EXPECT_EQ(after->transform(), rect);
+  EXPECT_EQ(rect->transform(), rect);
+}
+}  // namespace
