@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/BalanceRuns.h"
+#include "app/RunWatcher.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "app/WindowInput.h"
@@ -35,6 +38,7 @@
 #include "game/Components.h"
 #include "game/data/DataValidator.h"
 #include "game/flow/ChangeWarriorsToUpperTierController.h"
+#include "game/flow/GameManagerController.h"
 #include "game/foundation/GameSettings.h"
 #include "game/presentation/SaveProblemNotice.h"
 
@@ -206,13 +210,15 @@ void InstallDebugKeys(Scene& scene) {
     scene.CreateGameObject("DebugKeys")->AddComponent<ChangeWarriorsToUpperTierController>();
 }
 
-// The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless.
-int RunFrames(Scene& scene, const Options& options, Display& display, std::optional<ScriptRunner>& script) {
+// The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless. `finished`,
+// when given, is asked after every frame whether the run is over.
+int RunFrames(Scene& scene, const Options& options, Display& display, std::optional<ScriptRunner>& script,
+              const std::function<bool()>& finished = {}) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
   // Without a window a run needs an end: its frame count, its script, or else a single frame.
-  const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
+  const int frameLimit = options.frames > 0 || display.window || script || finished ? options.frames : 1;
   // Without a window the game's wall clock is the frames' own: a realtime wait of 1.5 s lasts 1.5 s of
   // fixed steps however fast the machine plays them, so headless runs repeat exactly.
   double headlessSeconds = 0;
@@ -235,6 +241,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
     }
     scene.Tick(step);
     headlessSeconds += step;
+    if (finished && finished()) break;
   }
   if (!options.screenshotPath.empty() && !SaveScreenshot(display, options.screenshotPath)) return 1;
   if (!options.screenshotPath.empty())
@@ -246,11 +253,31 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
   return 0;
 }
 
+// A child of balance runs (--run-record): one run, followed until it ends and is collected, and its record.
+int RunRecordedRun(Scene& scene, const Options& options, Display& display,
+                   std::optional<ScriptRunner>& script) {
+  RunWatcher watcher(options.seed.value_or(0), options.balance.runTimeCapSeconds);
+  const int exitCode = RunFrames(scene, options, display, script, [&watcher] { return watcher.Observe(); });
+  if (!WriteRunRecord(options.balance.recordPath, watcher.record())) return 1;
+  if (watcher.ReachedCap()) {
+    Log::Error("The run did not finish within {} game seconds", options.balance.runTimeCapSeconds);
+    return 3;
+  }
+  return exitCode;
+}
+
+// Balance runs start each fresh store at the asked difficulty and play at the asked speed.
+void ApplyBalanceSettings(const BalanceOptions& balance, SettingsStore& settings) {
+  if (balance.difficulty) settings.SetInt(GameManagerController::kDifficultyKey, *balance.difficulty);
+  if (balance.gameSpeed) BrindlewoodGames::GameSettings::SetGameSpeed(*balance.gameSpeed);
+}
+
 }  // namespace
 
 int RunApplication(const Options& options) {
   if (!options.assetsDirectory.empty()) Resources::SetRoot(options.assetsDirectory);
   if (options.validateData) return ValidateData();
+  if (options.balance.runs > 0) return RunBalance(options);
   const std::filesystem::path dataDirectory = options.dataDirectory.empty()
                                                   ? SettingsStore::DefaultDataDirectory()
                                                   : std::filesystem::path(options.dataDirectory);
@@ -275,6 +302,7 @@ int RunApplication(const Options& options) {
   ShowWindowWhereLeft(display, settings);
   const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
+  if (!options.balance.recordPath.empty()) ApplyBalanceSettings(options.balance, settings);
   TeeAnalytics analytics(dataDirectory, settings);
   AnalyticsService::SetCurrent(&analytics);
   engine::RegisterEngineComponents();
@@ -296,6 +324,8 @@ int RunApplication(const Options& options) {
     if (loaded && options.debug) InstallDebugKeys(scene);
     if (!loaded) {
       exitCode = 1;
+    } else if (!options.balance.recordPath.empty()) {
+      exitCode = RunRecordedRun(scene, options, display, script);
     } else {
       exitCode = RunFrames(scene, options, display, script);
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BalanceOptions.h"
 #include "engine/core/Log.h"
 
 struct Options {
@@ -23,6 +24,7 @@ struct Options {
   bool debug = false;              // developer keys: F9 raises every warrior on the field one tier
   // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;
+  BalanceOptions balance;  // --runs and its companions
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, version, bad usage).

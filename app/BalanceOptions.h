@@ -1,0 +1,25 @@
+#pragma once
+// The command line of headless balance runs: --runs and its companions (app/BalanceRuns.h plays them).
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+struct BalanceOptions {
+  int runs = 0;  // 0: not a balance run
+  int jobs = 1;  // child processes playing at once
+  bool campaign = false;
+  std::string reportPath;
+  std::string chartPath;
+  std::optional<int> difficulty;    // written into each fresh store (a campaign's first) before its run
+  std::optional<float> gameSpeed;   // the game speed setting of each run
+  double runTimeCapSeconds = 3600;  // game seconds after which a run counts as failed to finish
+  // Set by the parent on each child: play one run, write its record here, stop.
+  std::string recordPath;
+};
+
+void AddBalanceOptions(CLI::App& app, BalanceOptions& options);
+// The combinations that make no sense, as one message for the terminal; empty when all is well.
+std::string CheckBalanceOptions(const BalanceOptions& options, bool autoplay);

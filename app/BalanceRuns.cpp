@@ -1,0 +1,241 @@
+#include "app/BalanceRuns.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ProgressBar.h"
+#include "app/ReportChart.h"
+#include "app/RunReport.h"
+#include "engine/data/FileWriter.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTailLines = 12;  // of a failed child's output, shown on the terminal
+
+// A folder of our own under the system's temporary folder, removed with everything in it at the end.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string pattern = (fs::temp_directory_path() / "satchel-balance-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    if (!_path.empty()) fs::remove_all(_path, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const fs::path& path() const { return _path; }
+
+ private:
+  fs::path _path;
+};
+
+struct PlannedRun {
+  int index = 0;
+  uint64_t seed = 0;
+  fs::path dataDirectory;
+  fs::path recordPath;
+  fs::path outputPath;
+  bool setsDifficulty = false;  // a fresh store, or a campaign's first run
+};
+
+std::vector<PlannedRun> PlanRuns(const Options& options, const fs::path& work) {
+  const BalanceOptions& balance = options.balance;
+  const uint64_t base = options.seed.value_or(1);
+  std::vector<PlannedRun> runs;
+  for (int i = 0; i < balance.runs; ++i) {
+    const std::string name = "run-" + std::to_string(i);
+    runs.push_back({.index = i,
+                    .seed = base + static_cast<uint64_t>(i),
+                    .dataDirectory = balance.campaign ? work / "campaign" : work / name,
+                    .recordPath = work / (name + ".json"),
+                    .outputPath = work / (name + ".log"),
+                    .setsDifficulty = !balance.campaign || i == 0});
+  }
+  return runs;
+}
+
+std::string FormatFloat(double value) {
+  std::ostringstream text;
+  text.precision(9);
+  text << value;
+  return text.str();
+}
+
+std::vector<std::string> ChildArguments(const Options& options, const PlannedRun& run) {
+  const BalanceOptions& balance = options.balance;
+  std::vector<std::string> arguments{"satchel-siege",
+                                     "--headless",
+                                     "--autoplay",
+                                     "--log-level",
+                                     "warning",
+                                     "--seed",
+                                     std::to_string(run.seed),
+                                     "--data-dir",
+                                     run.dataDirectory.string(),
+                                     "--run-record",
+                                     run.recordPath.string(),
+                                     "--step",
+                                     FormatFloat(options.fixedStep),
+                                     "--run-time-cap",
+                                     FormatFloat(balance.runTimeCapSeconds)};
+  if (!options.assetsDirectory.empty())
+    arguments.insert(arguments.end(), {"--assets", options.assetsDirectory});
+  if (!options.scene.empty()) arguments.insert(arguments.end(), {"--scene", options.scene});
+  if (balance.difficulty && run.setsDifficulty)
+    arguments.insert(arguments.end(), {"--difficulty", std::to_string(*balance.difficulty)});
+  if (balance.gameSpeed) arguments.insert(arguments.end(), {"--game-speed", FormatFloat(*balance.gameSpeed)});
+  return arguments;
+}
+
+// Starts a child of this executable with its output in run.outputPath; -1 when it cannot start.
+pid_t StartChild(const Options& options, const PlannedRun& run) {
+  std::vector<std::string> arguments = ChildArguments(options, run);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.outputPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+std::string Tail(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string tail;
+  for (std::size_t i = lines.size() > kTailLines ? lines.size() - kTailLines : 0; i < lines.size(); ++i)
+    tail += "  " + lines[i] + "\n";
+  return tail;
+}
+
+// The child's record, or an unfinished one when it wrote none that reads.
+RunRecord ReadRecord(const PlannedRun& run, int difficulty) {
+  try {
+    std::ifstream in(run.recordPath);
+    if (in) return RunRecord::FromJson(nlohmann::ordered_json::parse(in));
+  } catch (const std::exception&) {
+  }
+  RunRecord record;
+  record.seed = run.seed;
+  record.difficulty = difficulty;
+  return record;
+}
+
+std::string Describe(const RunRecord& record) {
+  return "seed " + std::to_string(record.seed) + ": " + std::string(ToString(record.outcome)) + ", " +
+         std::to_string(record.wavesCleared) + " waves, " +
+         std::to_string(static_cast<int>(record.lengthSeconds)) + " s";
+}
+
+// Plays every planned run, at most `jobs` at once; records in plan order.
+std::vector<RunRecord> PlayAll(const Options& options, const std::vector<PlannedRun>& plan,
+                               bool& allFinished) {
+  std::vector<RunRecord> records(plan.size());
+  std::map<pid_t, const PlannedRun*> running;
+  ProgressBar progress(static_cast<int>(plan.size()), stderr);
+  const int fallbackDifficulty = options.balance.difficulty.value_or(0);
+  std::size_t next = 0;
+  allFinished = true;
+  while (next < plan.size() || !running.empty()) {
+    while (next < plan.size() && static_cast<int>(running.size()) < options.balance.jobs) {
+      const PlannedRun& run = plan[next++];
+      const pid_t pid = StartChild(options, run);
+      if (pid > 0) {
+        running[pid] = &run;
+        continue;
+      }
+      std::fprintf(stderr, "\nseed %llu: the run could not be started\n",
+                   static_cast<unsigned long long>(run.seed));
+      records[run.index] = ReadRecord(run, fallbackDifficulty);
+      allFinished = false;
+      progress.Advance(Describe(records[run.index]));
+    }
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, 0);
+    if (pid <= 0) break;
+    const auto found = running.find(pid);
+    if (found == running.end()) continue;
+    const PlannedRun& run = *found->second;
+    running.erase(found);
+    RunRecord& record = records[run.index] = ReadRecord(run, fallbackDifficulty);
+    const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!exitedCleanly || record.outcome == RunOutcome::Unfinished) {
+      allFinished = false;
+      record.outcome = RunOutcome::Unfinished;
+      std::fprintf(
+          stderr, "\nseed %llu did not finish (game-time cap %s s, exit status %d); its output ends:\n%s",
+          static_cast<unsigned long long>(run.seed), FormatFloat(options.balance.runTimeCapSeconds).c_str(),
+          WIFEXITED(status) ? WEXITSTATUS(status) : -1, Tail(run.outputPath).c_str());
+    }
+    progress.Advance(Describe(record));
+  }
+  progress.Finish();
+  return records;
+}
+
+void PrintSummary(const ReportSummary& summary) {
+  std::printf("difficulty  runs  wins  win rate  95 %% (Wilson)   median length\n");
+  for (const DifficultySummary& entry : summary.byDifficulty)
+    std::printf("%10d  %4d  %4d  %7.1f%%  %5.1f%%-%5.1f%%  %8.0f s\n", entry.difficulty, entry.runs,
+                entry.wins, 100 * entry.winRate(), 100 * entry.winRateInterval.low,
+                100 * entry.winRateInterval.high, entry.lengthSeconds.median);
+  if (summary.unfinishedRuns > 0) std::printf("%d runs did not finish\n", summary.unfinishedRuns);
+}
+
+}  // namespace
+
+bool WriteRunRecord(const std::string& path, const RunRecord& record) {
+  std::string error;
+  if (engine::WriteWholeFile(path, record.ToJson().dump(2) + "\n", error)) return true;
+  std::fprintf(stderr, "cannot write the run record %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+int RunBalance(const Options& options) {
+  const WorkFolder work;
+  if (work.path().empty()) {
+    std::fprintf(stderr, "cannot make a temporary folder for the balance runs\n");
+    return 1;
+  }
+  bool allFinished = true;
+  const std::vector<RunRecord> records = PlayAll(options, PlanRuns(options, work.path()), allFinished);
+  const ReportSummary summary = Summarize(records);
+  PrintSummary(summary);
+  bool written = true;
+  if (!options.balance.reportPath.empty()) {
+    std::string error;
+    if (!engine::WriteWholeFile(options.balance.reportPath, ReportJson(records, summary).dump(2) + "\n",
+                                error)) {
+      std::fprintf(stderr, "cannot write the report %s: %s\n", options.balance.reportPath.c_str(),
+                   error.c_str());
+      written = false;
+    }
+  }
+  if (!options.balance.chartPath.empty() && !DrawReportChart(summary, options.balance.chartPath))
+    written = false;
+  return allFinished && written ? 0 : 1;
+}
