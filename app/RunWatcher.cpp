@@ -1,11 +1,21 @@
 #include "app/RunWatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "game/battle/WarriorsTowerController.h"
 #include "game/data/RunStatistics.h"
 #include "game/flow/GameManagerController.h"
+
+namespace {
+
+// Game time sums float steps; the report needs no more than the millisecond.
+double RoundedToMilliseconds(double seconds) {
+  return std::round(seconds * 1000) / 1000;
+}
+
+}  // namespace
 
 RunWatcher::RunWatcher(uint64_t seed, double capSeconds) : _capSeconds(capSeconds) {
   _record.seed = seed;
@@ -54,7 +64,7 @@ void RunWatcher::CaptureEnd() {
   const bool towerStands = tower != nullptr && !tower->isDead;
   _record.outcome = towerStands ? RunOutcome::Won : RunOutcome::Lost;
   _record.towerHealthLeft = tower != nullptr ? std::max(0.0f, tower->currentHealth) : 0.0;
-  _record.lengthSeconds = engine::Time::timeAsDouble() - _startSeconds;
+  _record.lengthSeconds = RoundedToMilliseconds(engine::Time::timeAsDouble() - _startSeconds);
   const RunStatistics& statistics = RunStatistics::Current();
   _record.wavesCleared = statistics.WavesCleared();
   _record.foodEarned = statistics.FoodEarned();
