@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,21 +152,34 @@ std::string Describe(const RunRecord& record) {
          std::to_string(static_cast<int>(record.lengthSeconds)) + " s";
 }
 
-// Plays every planned run, at most `jobs` at once; records in plan order.
-std::vector<RunRecord> PlayAll(const Options& options, const std::vector<PlannedRun>& plan,
-                               bool& allFinished) {
-  std::vector<RunRecord> records(plan.size());
-  std::map<pid_t, const PlannedRun*> running;
+using Clock = std::chrono::steady_clock;
+
+struct PlayedRuns {
+  std::vector<RunRecord> records;  // in plan order
+  bool allFinished = true;
+  double childSeconds = 0;  // wall-clock seconds the children ran, summed
+};
+
+// Plays every planned run, at most `jobs` at once.
+PlayedRuns PlayAll(const Options& options, const std::vector<PlannedRun>& plan) {
+  PlayedRuns played;
+  std::vector<RunRecord>& records = played.records;
+  records.resize(plan.size());
+  bool& allFinished = played.allFinished;
+  struct Child {
+    const PlannedRun* run;
+    Clock::time_point started;
+  };
+  std::map<pid_t, Child> running;
   ProgressBar progress(static_cast<int>(plan.size()), stderr);
   const int fallbackDifficulty = options.balance.difficulty.value_or(0);
   std::size_t next = 0;
-  allFinished = true;
   while (next < plan.size() || !running.empty()) {
     while (next < plan.size() && static_cast<int>(running.size()) < options.balance.jobs) {
       const PlannedRun& run = plan[next++];
       const pid_t pid = StartChild(options, run);
       if (pid > 0) {
-        running[pid] = &run;
+        running[pid] = {&run, Clock::now()};
         continue;
       }
       std::fprintf(stderr, "\nseed %llu: the run could not be started\n",
@@ -179,7 +193,8 @@ std::vector<RunRecord> PlayAll(const Options& options, const std::vector<Planned
     if (pid <= 0) break;
     const auto found = running.find(pid);
     if (found == running.end()) continue;
-    const PlannedRun& run = *found->second;
+    const PlannedRun& run = *found->second.run;
+    played.childSeconds += std::chrono::duration<double>(Clock::now() - found->second.started).count();
     running.erase(found);
     RunRecord& record = records[run.index] = ReadRecord(run, fallbackDifficulty);
     const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -194,7 +209,20 @@ std::vector<RunRecord> PlayAll(const Options& options, const std::vector<Planned
     progress.Advance(Describe(record));
   }
   progress.Finish();
-  return records;
+  return played;
+}
+
+// How fast the runs played, on one core: the wall clock differs from machine to machine, so it stays out of
+// the report.
+void PrintSpeed(const PlayedRuns& played) {
+  if (played.childSeconds <= 0) return;
+  double gameSeconds = 0;
+  for (const RunRecord& record : played.records) gameSeconds += record.lengthSeconds;
+  std::printf(
+      "%zu runs in %.1f s of child processes: %.1f runs a minute on one core, game time %.0f x the wall "
+      "clock\n",
+      played.records.size(), played.childSeconds, 60 * played.records.size() / played.childSeconds,
+      gameSeconds / played.childSeconds);
 }
 
 void PrintSummary(const ReportSummary& summary) {
@@ -221,10 +249,11 @@ int RunBalance(const Options& options) {
     std::fprintf(stderr, "cannot make a temporary folder for the balance runs\n");
     return 1;
   }
-  bool allFinished = true;
-  const std::vector<RunRecord> records = PlayAll(options, PlanRuns(options, work.path()), allFinished);
+  const PlayedRuns played = PlayAll(options, PlanRuns(options, work.path()));
+  const std::vector<RunRecord>& records = played.records;
   const ReportSummary summary = Summarize(records);
   PrintSummary(summary);
+  PrintSpeed(played);
   bool written = true;
   if (!options.balance.reportPath.empty()) {
     std::string error;
@@ -237,5 +266,5 @@ int RunBalance(const Options& options) {
   }
   if (!options.balance.chartPath.empty() && !DrawReportChart(summary, options.balance.chartPath))
     written = false;
-  return allFinished && written ? 0 : 1;
+  return played.allFinished && written ? 0 : 1;
 }

@@ -20,7 +20,9 @@ SDL_Color PixelAt(SDL_Surface* surface, int x, int y) {
   return colour;
 }
 
-bool Greenish(SDL_Color colour) { return colour.g > 150 && colour.r < 120 && colour.b < 140; }
+bool Greenish(SDL_Color colour) {
+  return colour.g > 150 && colour.r < 120 && colour.b < 140;
+}
 
 TEST(ReportChartTest, WinRateBarsStandAsHighAsTheRate) {
   RunRecord won, lost;
