@@ -229,7 +229,7 @@ void PrintSummary(const ReportSummary& summary) {
   std::printf("difficulty  runs  wins  win rate  95 %% (Wilson)   median length\n");
   for (const DifficultySummary& entry : summary.byDifficulty)
     std::printf("%10d  %4d  %4d  %7.1f%%  %5.1f%%-%5.1f%%  %8.0f s\n", entry.difficulty, entry.runs,
-                entry.wins, 100 * entry.winRate(), 100 * entry.winRateInterval.low,
+                entry.wins, 100 * entry.WinRate(), 100 * entry.winRateInterval.low,
                 100 * entry.winRateInterval.high, entry.lengthSeconds.median);
   if (summary.unfinishedRuns > 0) std::printf("%d runs did not finish\n", summary.unfinishedRuns);
 }

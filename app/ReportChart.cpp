@@ -97,14 +97,14 @@ void WinRatePanel(ChartCanvas& chart, const ReportSummary& summary) {
     const DifficultySummary& entry = summary.byDifficulty[i];
     const float centre = panel.x + slot * (static_cast<float>(i) + 0.5f);
     const auto heightOf = [&](double rate) { return static_cast<float>(rate) * panel.height; };
-    chart.Box({centre - barWidth / 2, panel.y, barWidth, heightOf(entry.winRate())}, DifficultyColour(i));
+    chart.Box({centre - barWidth / 2, panel.y, barWidth, heightOf(entry.WinRate())}, DifficultyColour(i));
     const float low = panel.y + heightOf(entry.winRateInterval.low);
     const float high = panel.y + heightOf(entry.winRateInterval.high);
     chart.Box({centre - 2, low, 4, high - low}, kWhisker);
     chart.Box({centre - 20, low - 2, 40, 4}, kWhisker);
     chart.Box({centre - 20, high - 2, 40, 4}, kWhisker);
     chart.Label({centre - slot / 2, high + 8, slot, 30},
-                fmt::format("{:.0f} % ({:.0f}-{:.0f})", 100 * entry.winRate(),
+                fmt::format("{:.0f} % ({:.0f}-{:.0f})", 100 * entry.WinRate(),
                             100 * entry.winRateInterval.low, 100 * entry.winRateInterval.high),
                 22, TextAnchor::MiddleCenter);
     chart.Label({centre - slot / 2, panel.y - 50, slot, 30}, fmt::format("difficulty {}", entry.difficulty),

@@ -84,7 +84,7 @@ nlohmann::ordered_json ReportJson(const std::vector<RunRecord>& runs, const Repo
         {{"difficulty", entry.difficulty},
          {"runs", entry.runs},
          {"wins", entry.wins},
-         {"winRate", entry.winRate()},
+         {"winRate", entry.WinRate()},
          {"winRate95", {{"low", entry.winRateInterval.low}, {"high", entry.winRateInterval.high}}},
          {"runsByWavesCleared", waves},
          {"lengthSeconds", LengthJson(entry.lengthSeconds)}});

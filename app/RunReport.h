@@ -37,7 +37,7 @@ struct DifficultySummary {
   std::map<int, int> runsByWavesCleared;
   LengthRange lengthSeconds;
 
-  double winRate() const { return runs == 0 ? 0 : static_cast<double>(wins) / runs; }
+  double WinRate() const { return runs == 0 ? 0 : static_cast<double>(wins) / runs; }
 };
 
 struct ReportSummary {

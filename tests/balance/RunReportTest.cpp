@@ -61,7 +61,7 @@ TEST(RunReportTest, SummaryCountsPerDifficultyAndSharesOnlyTheWinningGrids) {
   EXPECT_EQ(first.difficulty, 1);
   EXPECT_EQ(first.runs, 3);
   EXPECT_EQ(first.wins, 2);
-  EXPECT_NEAR(first.winRate(), 2.0 / 3, 1e-12);
+  EXPECT_NEAR(first.WinRate(), 2.0 / 3, 1e-12);
   EXPECT_EQ(first.runsByWavesCleared, (std::map<int, int>{{4, 1}, {10, 2}}));
   EXPECT_DOUBLE_EQ(first.lengthSeconds.median, 600);
   EXPECT_EQ(summary.byDifficulty[1].wins, 0);
