@@ -283,6 +283,9 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
       return false;
     case Kind::WaitFor:
       if ((scene.Find(step.from.path) != nullptr) == step.release) {
+        // Tools and tests time the game by this line (frames at the fixed step, not wall-clock time).
+        Log::Info("Script: {} was {} after {} frames", step.from.path, step.release ? "shown" : "hidden",
+                  stage);
         Next();
         return false;
       }

@@ -15,7 +15,8 @@
 //
 // waitFor holds the script until the object at the path is active (or, with "active": false, until it is
 // not), checking once a frame; past its timeout in seconds (default 60) it counts as a failed step and the
-// script goes on. Seconds become frames at the run's fixed step.
+// script goes on. Seconds become frames at the run's fixed step. When it is met it logs an info line,
+// "Script: PATH was shown after N frames" ("hidden" for "active": false), by which runs can be timed.
 //
 // Each step takes frames: move, press, release and key one each; click three (move, press, release); drag
 // two plus its frames (move, press, the moves, release); screenshot none. Targets are looked up when the step

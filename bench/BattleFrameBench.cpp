@@ -20,8 +20,10 @@
 #include "engine/data/Template.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/ui/Canvas.h"
 #include "game/Components.h"
 #include "game/battle/EnemyController.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/battle/WarriorController.h"
 #include "game/battle/WarriorsTowerController.h"
 #include "game/data/GameData.h"
@@ -83,6 +85,10 @@ void BM_BattleFrame(benchmark::State& state) {
     tower->SetTag("Warrior_Base");
     tower->transform()->SetPosition(field.Start(0, unitsPerSide / 2));
     auto* towerController = tower->AddComponent<WarriorsTowerController>();
+    // The hits and heals show their floating numbers, as in the game scene.
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    scene.CreateGameObject("FloatingNumbers", canvas->transform())->AddComponent<FloatingNumbers>();
     int missing = 0;
     for (int i = 0; i < unitsPerSide; ++i) {
       missing += Spawn(std::string("Prefabs/Warriors/") + kWarriors[i % std::size(kWarriors)],

@@ -15,12 +15,15 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;  // samples per mix: about 23 ms of latency
+// The silent driver sleeps a whole mix between mixes, and closing waits for that sleep to end: a short mix
+// keeps a headless run's exit from waiting up to 23 ms on a device nobody hears.
+constexpr int kSilentChunkSize = 128;
 
 // Starts SDL's audio with the driver SDL picks (or the one asked for) and opens the mixer on it.
-bool StartAudio(const char* driverHint) {
+bool StartAudio(const char* driverHint, int chunkSize) {
   if (driverHint != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverHint, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0) return true;
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, chunkSize) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
 }
@@ -32,10 +35,10 @@ int MixerVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(bool silent) {
-  bool started = !silent && StartAudio(nullptr);
+  bool started = !silent && StartAudio(nullptr, kChunkSize);
   if (!silent && !started)
     Log::Info("Sound: no audio device ({}); playing on the silent driver", SDL_GetError());
-  if (!started) started = StartAudio("dummy");
+  if (!started) started = StartAudio("dummy", kSilentChunkSize);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (!started) {
     Log::Warning("Sound: SDL audio could not start ({}); the game plays no sound", SDL_GetError());

@@ -257,9 +257,21 @@ void SettingsStore::LoadGoodCopy() {
 // Taken only from a store that was already there and passed the open-check: never from a fresh file, nor
 // from one just restored from this very copy.
 void SettingsStore::KeepGoodCopy() {
+  // A copy costs several syncs to the disk, the slowest step of a start; one that already holds what the
+  // store holds is as good as a new one.
+  if (GoodCopyHoldsTheValues()) return;
   if (!SettingsFile::CopyInto(_db, GoodCopyPath())) {
     Log::Warning("Settings: cannot keep a good copy at {}", GoodCopyPath().string());
   }
+}
+
+bool SettingsStore::GoodCopyHoldsTheValues() const {
+  const SettingsFile::Opened opened = SettingsFile::OpenChecked(GoodCopyPath(), SQLITE_OPEN_READONLY);
+  if (opened.verdict != SettingsFile::Verdict::Sound) return false;
+  ValueMap copied;
+  ReadValues(opened.db, copied);
+  sqlite3_close(opened.db);
+  return copied == _values;
 }
 
 fs::path SettingsStore::GoodCopyPath() const {
@@ -304,25 +316,29 @@ bool SettingsStore::PrepareStatements() {
 }
 
 void SettingsStore::LoadValues() {
+  ReadValues(_db, _values);
+}
+
+void SettingsStore::ReadValues(sqlite3* db, ValueMap& values) {
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM settings", -1, &select, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &select, nullptr) != SQLITE_OK)
     return;
   while (sqlite3_step(select) == SQLITE_ROW) {
     std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(select, 0)),
                     static_cast<size_t>(sqlite3_column_bytes(select, 0)));
     switch (sqlite3_column_int(select, 1)) {
       case static_cast<int>(SettingKind::Int):
-        _values[key] = sqlite3_column_int(select, 2);
+        values[key] = sqlite3_column_int(select, 2);
         break;
       case static_cast<int>(SettingKind::Float):
         // SQLite keeps a NaN as NULL.
-        _values[key] = sqlite3_column_type(select, 2) == SQLITE_NULL
-                           ? std::numeric_limits<float>::quiet_NaN()
-                           : static_cast<float>(sqlite3_column_double(select, 2));
+        values[key] = sqlite3_column_type(select, 2) == SQLITE_NULL
+                          ? std::numeric_limits<float>::quiet_NaN()
+                          : static_cast<float>(sqlite3_column_double(select, 2));
         break;
       case static_cast<int>(SettingKind::String):
-        _values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_blob(select, 2)),
-                                   static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+        values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_blob(select, 2)),
+                                  static_cast<size_t>(sqlite3_column_bytes(select, 2)));
         break;
       default:
         Log::Warning("Settings: ignoring key '{}' of unknown kind", key);

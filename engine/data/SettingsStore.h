@@ -111,7 +111,9 @@ class SettingsStore {
   void LoadGoodCopy();
   bool PrepareStatements();
   void LoadValues();
+  static void ReadValues(sqlite3* db, ValueMap& values);
   void KeepGoodCopy();
+  bool GoodCopyHoldsTheValues() const;
   std::filesystem::path GoodCopyPath() const;
   int WriteFlags() const;
   void RememberFileIdentity();

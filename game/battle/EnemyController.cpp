@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/foundation/ItemPool.h"
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameFlow.h"
 #include "game/data/GameSounds.h"
+#include "game/data/RunStatistics.h"
 #include "game/foundation/MathUtilities.h"
 
 void EnemyController::Fields(engine::FieldVisitor& visitor) {
@@ -305,7 +307,8 @@ void EnemyController::SpawnProjectile() {
   if (target == nullptr || spawnPoint == nullptr) return;
   const GameData* data = GameData::Current();
   const float speed = data ? data->enemiesData[warriorID]["ProjectileSpeed"].AsFloat() : 0.0f;
-  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType);
+  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType,
+                        std::nullopt);
 }
 
 void EnemyController::DoHealWarriors() {
@@ -329,13 +332,18 @@ void EnemyController::StopAttacking() {
 }
 
 void EnemyController::Heal(float amount) {
+  const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  FloatingNumbers::Show(FloatingNumberKind::Heal, EffectPosition(), currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
 
-void EnemyController::Damage(float damage) {
-  UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+void EnemyController::Damage(float damage, std::optional<::WarriorType> dealtBy) {
+  const bool wasAlive = !isDead;
+  const float removed = UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+  if (dealtBy) RunStatistics::Current().RecordDamageDealt(*dealtBy, removed, wasAlive && currentHealth <= 0);
+  FloatingNumbers::Show(FloatingNumberKind::EnemyHurt, EffectPosition(), damage);
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   if (isBoss) PayForBossHit(damage);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);

@@ -4,6 +4,7 @@
 // cooldown by its type. Its stats come from the enemies document at the run's difficulty; a kill pays food
 // and coins into the run, the boss pays on every hit and its death wins the run. Tagged "Enemy" or
 // "Enemy_Boss".
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ class EnemyController : public engine::Component {
   void Update() override;
 
   // Shield first, then health; a damage effect, a boss's pay per hit, the bar, the flash, and death at 0.
-  void Damage(float damage);
+  // A blow from a warrior (`dealtBy` its type) counts what it removed as that type's damage dealt, and the
+  // blow that brings the enemy to 0 as its kill.
+  void Damage(float damage, std::optional<::WarriorType> dealtBy = std::nullopt);
   // Health up to maxHealth; the bar and a heal effect from the scene's pool.
   void Heal(float amount);
   // Chooses EnemyTarget (and WarriorSize) as the per-frame step does: the nearest live warrior within 5

@@ -21,6 +21,7 @@
 #include "game/data/GameFlow.h"
 #include "game/data/GameSounds.h"
 #include "game/data/WaveDisplay.h"
+#include "game/data/WaveSchedule.h"
 
 void EnemySpawnerController::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
@@ -65,13 +66,13 @@ void EnemySpawnerController::ClearAllEnemies() {
 }
 
 int EnemySpawnerController::AllWaves() const {
-  return World()["Waves"].Count();
+  return WaveSchedule::WaveCount(World());
 }
 
 engine::JsonNode EnemySpawnerController::World() const {
   const GameData* data = GameData::Current();
   if (data == nullptr) return {};
-  return data->enemySpawnData["Worlds"]["World_" + std::to_string(worldNumber)];
+  return WaveSchedule::World(data->enemySpawnData, worldNumber);
 }
 
 bool EnemySpawnerController::IsPaused() {
@@ -90,7 +91,7 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
   while (IsPaused()) co_await WaitForSeconds(kPollSeconds);
 
   // The boss comes first and the waves wait until it holds at its stop point.
-  const std::string bossType = World()["Boss_Wave"]["BossType"].AsString();
+  const std::string bossType = WaveSchedule::BossType(World());
   _boss = CreateBoss(bossType);
   if (_boss) {
     while (_boss && !BossAtStopPoint(*_boss)) co_await engine::WaitForEndOfFrame();
@@ -110,13 +111,12 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
     engine::Log::Info("Spawn Wave {}", waveNumber);
     engine::SoundPlayer::PlayEffect(GameSounds::kWaveStart);
 
-    const engine::JsonNode wave = World()["Waves"]["Wave_" + std::to_string(waveNumber)];
-    const engine::JsonNode groups = wave["EnemiesToSpawn"];
+    const engine::JsonNode wave = WaveSchedule::Wave(World(), waveNumber);
     const float startDelay = wave["StartDelay"].AsFloat();
-    const int enemyTypesCount = groups.Count();
+    const int enemyTypesCount = WaveSchedule::GroupCount(wave);
     float fullDuration = startDelay;
     for (int k = 1; k <= enemyTypesCount; ++k) {
-      fullDuration += groups["Spawn_" + std::to_string(k)]["SpawnDelay"].AsFloat();
+      fullDuration += WaveSchedule::Group(wave, k)["SpawnDelay"].AsFloat();
     }
     engine::Log::Info("Full Duration : {}", fullDuration);
     RestartWaveBar(fullDuration);
@@ -127,7 +127,7 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
     // Groups keep their schedule from here on, paused or not.
     _enemies.clear();
     for (int k = 1; k <= enemyTypesCount; ++k) {
-      const engine::JsonNode group = groups["Spawn_" + std::to_string(k)];
+      const engine::JsonNode group = WaveSchedule::Group(wave, k);
       co_await WaitForSeconds(group["SpawnDelay"].AsFloat());
       SpawnGroup(group);
     }
@@ -186,11 +186,10 @@ void EnemySpawnerController::SpawnGroup(const engine::JsonNode& group) {
     engine::Log::Info("No enemy prefab found with name : {}", enemyType);
     return;
   }
-  int count = group["EnemiesCount"].AsInt();
-  if (count > DataLimits::kMaxEnemiesPerGroup) {
-    engine::Log::Warning("EnemiesCount {} of {} is above {}; {} are created", count, enemyType,
+  const int count = WaveSchedule::EnemiesOfGroup(group);
+  if (const int asked = group["EnemiesCount"].AsInt(); asked > count) {
+    engine::Log::Warning("EnemiesCount {} of {} is above {}; {} are created", asked, enemyType,
                          DataLimits::kMaxEnemiesPerGroup, DataLimits::kMaxEnemiesPerGroup);
-    count = DataLimits::kMaxEnemiesPerGroup;
   }
   const engine::Transform* from = spawnPoint ? spawnPoint.Get() : transform();
   for (int n = 0; n < count; ++n) {

@@ -48,7 +48,8 @@ void ProjectileController::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("EnemyTarget", EnemyTarget);
 }
 
-float ProjectileController::SetTarget(engine::Transform* target, float moveSpeed, float _damage) {
+float ProjectileController::SetTarget(engine::Transform* target, float moveSpeed, float _damage,
+                                      std::optional<::WarriorType> dealtBy) {
   // A target that died during the shooter's wind-up is ordinary play; the shot would otherwise sit at the
   // spawn point until its shooter dies.
   if (target == nullptr) {
@@ -57,6 +58,7 @@ float ProjectileController::SetTarget(engine::Transform* target, float moveSpeed
   }
   targetPosition = target->position();
   attackDamage = _damage;
+  _dealtBy = dealtBy;
   EnemyTarget = target->gameObject();
   StartCoroutine(isParabolic ? MoveInParabola(target, moveSpeed) : MoveToTarget(target, moveSpeed));
   if (!CanMove(moveSpeed)) return std::numeric_limits<float>::infinity();
@@ -67,7 +69,7 @@ void ProjectileController::CallDamageToEnemy() {
   engine::GameObject* target = EnemyTarget.Get();
   if (target == nullptr) return;
   if (auto* enemy = target->GetComponent<EnemyController>()) {
-    enemy->Damage(attackDamage);
+    enemy->Damage(attackDamage, _dealtBy);
   } else if (auto* warrior = target->GetComponent<WarriorController>()) {
     warrior->Damage(attackDamage);
   } else if (auto* tower = target->GetComponent<WarriorsTowerController>()) {

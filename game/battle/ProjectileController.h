@@ -2,10 +2,13 @@
 // One shot, created by a shooter from "Prefabs/Projectiles/<id>_projectile" as a child of its spawn point.
 // It flies straight (homing) or along an arc whose end follows the target, deals its damage on arrival and
 // removes itself; if the target goes first it flies on to where the target stood and is removed there.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/Types.h"
 
 namespace engine {
 class GameObject;
@@ -19,8 +22,10 @@ class ProjectileController : public engine::Component {
   void Fields(engine::FieldVisitor& visitor) override;
 
   // Starts the flight at `target` (its first step runs at once); returns the estimated flight time in
-  // seconds (infinite for a shot that cannot move).
-  float SetTarget(engine::Transform* target, float moveSpeed, float _damage);
+  // seconds (infinite for a shot that cannot move). `dealtBy`: the warrior type the hit counts for in the
+  // run's statistics (none for an enemy's shot).
+  float SetTarget(engine::Transform* target, float moveSpeed, float _damage,
+                  std::optional<::WarriorType> dealtBy = std::nullopt);
   // Deals attackDamage to the target, whatever unit or tower it is.
   void CallDamageToEnemy();
 
@@ -61,4 +66,6 @@ class ProjectileController : public engine::Component {
   bool IsWithinArrival(engine::Vec3 point) const;
   bool HasReached(engine::Vec3 point) const;  // squared distance below 1e-10
   void Remove();
+
+  std::optional<::WarriorType> _dealtBy;  // not a declared field: the state dump stays as it was
 };

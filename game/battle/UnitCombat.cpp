@@ -29,7 +29,8 @@ bool PassCooldownGate(float& lastActTime, float cooldown) {
   return true;
 }
 
-void ApplyDamage(float& currentShield, float& currentHealth, float damage) {
+float ApplyDamage(float& currentShield, float& currentHealth, float damage) {
+  const float before = currentShield + currentHealth;
   if (currentShield > 0) {
     currentShield -= damage;
     if (currentShield < 0) {
@@ -40,6 +41,7 @@ void ApplyDamage(float& currentShield, float& currentHealth, float damage) {
     currentHealth -= damage;
   }
   if (currentHealth < 0) currentHealth = 0;
+  return before - (currentShield + currentHealth);
 }
 
 float HealedHealth(float currentHealth, float amount, float maxHealth) {
@@ -88,7 +90,7 @@ void PlayOwnParticles(engine::GameObject& healer) {
 }
 
 bool SpawnShot(const std::string& templatePath, engine::GameObject& spawnPoint, engine::Transform* target,
-               float speed, float damage, WarriorType shooterType) {
+               float speed, float damage, WarriorType shooterType, std::optional<WarriorType> dealtBy) {
   const std::shared_ptr<const engine::Template> shot =
       BattlefieldLookup::Of(spawnPoint.scene()).LoadTemplate("Projectile", templatePath);
   if (!shot) return false;
@@ -96,7 +98,7 @@ bool SpawnShot(const std::string& templatePath, engine::GameObject& spawnPoint, 
   if (instance == nullptr) return false;
   instance->transform()->SetPosition(spawnPoint.transform()->position());
   if (auto* projectile = instance->GetComponent<ProjectileController>())
-    projectile->SetTarget(target, speed, damage);
+    projectile->SetTarget(target, speed, damage, dealtBy);
   engine::SoundPlayer::PlayEffect(shooterType == WarriorType::Catapult ? GameSounds::kCatapultShot
                                                                        : GameSounds::kBowShot);
   return true;

@@ -4,6 +4,7 @@
 //
 // Engagement distance: a warrior's point is its pivot plus a quarter of its (width, height) size; an enemy's
 // is its pivot minus a quarter of its (width, -height) size. Both units measure the same number.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +69,9 @@ void RemoveMalformed(Unit& unit, std::string_view kind) {
 
 // True, and lastActTime moved to now, only when the game time is strictly past lastActTime + cooldown.
 bool PassCooldownGate(float& lastActTime, float cooldown);
-// A positive shield absorbs first and passes what it could not hold to health; health stops at 0.
-void ApplyDamage(float& currentShield, float& currentHealth, float damage);
+// A positive shield absorbs first and passes what it could not hold to health; health stops at 0. Returns
+// the shield and health the hit removed (what a blow past the last health point did not take is left out).
+float ApplyDamage(float& currentShield, float& currentHealth, float damage);
 float HealedHealth(float currentHealth, float amount, float maxHealth);
 
 // Hidden at full health; else shown, the filler's horizontal scale the health fraction.
@@ -94,8 +96,9 @@ void CollectHealTargets(engine::Scene& scene, std::string_view tag, engine::Vec3
 
 // "Prefabs/Projectiles/<id>_projectile", created under the spawn point at its position, aimed at the target.
 // Plays the shot sound of the shooter's type. False (one warning) when the template is missing.
+// `dealtBy` is the warrior type the shot's damage counts for (none for an enemy's shot).
 bool SpawnShot(const std::string& templatePath, engine::GameObject& spawnPoint, engine::Transform* target,
-               float speed, float damage, WarriorType shooterType);
+               float speed, float damage, WarriorType shooterType, std::optional<WarriorType> dealtBy);
 std::string ShotTemplatePath(std::string_view unitId);
 
 template <typename SizeOf>

@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/battle/DamageFadeToWhite.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/foundation/ItemPool.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameFlow.h"
 #include "game/data/GameSounds.h"
+#include "game/data/RunStatistics.h"
 #include "game/foundation/MathUtilities.h"
 
 void WarriorController::Fields(engine::FieldVisitor& visitor) {
@@ -107,9 +109,7 @@ void WarriorController::TakeUpNewUnit() {
   WarriorSize = {drawn.x, drawn.y, 0};
   Lookup().NoteWarriorSize(WarriorSize);
 
-  warriorLevel = 1;
-  if (const engine::SettingsStore* store = engine::SettingsStore::Current())
-    warriorLevel = std::max(1, store->GetInt(warriorID + "_Level", 1));
+  warriorLevel = StoredLevel(warriorID);
 
   WarriorType = *type;
   _healItemPool = scene().FindObjectOfType<BrindlewoodGames::ItemPool>();
@@ -137,6 +137,16 @@ void WarriorController::TakeUpNewUnit() {
   moveSpeed = stat(UnitStat::MoveSpeed);
   SetAgentSpeed(moveSpeed);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
+}
+
+int WarriorController::StoredLevel(const std::string& warriorId) {
+  const engine::SettingsStore* store = engine::SettingsStore::Current();
+  return store ? std::max(1, store->GetInt(warriorId + "_Level", 1)) : 1;
+}
+
+float WarriorController::AttackRangeFor(const std::string& warriorId) {
+  const GameData* data = GameData::Current();
+  return data ? data->WarriorStat(warriorId, UnitStat::AttackRange, StoredLevel(warriorId)) : 0.0f;
 }
 
 void WarriorController::Start() {
@@ -284,7 +294,7 @@ void WarriorController::CallDamageToEnemy() {
   engine::GameObject* target = EnemyAttacked.Get();
   if (target == nullptr) return;
   if (auto* enemy = target->GetComponent<EnemyController>()) {
-    enemy->Damage(attackDamage);
+    enemy->Damage(attackDamage, WarriorType);
     engine::SoundPlayer::PlayEffect(GameSounds::kSwordHit);
   }
 }
@@ -295,7 +305,8 @@ void WarriorController::SpawnProjectile() {
   if (target == nullptr || spawnPoint == nullptr) return;
   const GameData* data = GameData::Current();
   const float speed = data ? data->warriorsData[warriorID]["ProjectileSpeed"].AsFloat() : 0.0f;
-  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType);
+  UnitCombat::SpawnShot(_projectilePath, *spawnPoint, target->transform(), speed, attackDamage, WarriorType,
+                        WarriorType);
 }
 
 void WarriorController::DoHealWarriors() {
@@ -307,7 +318,8 @@ void WarriorController::DoHealWarriors() {
                                    size = warrior->WarriorSize;
                                    return true;
                                  });
-  for (engine::GameObject* healed : _healed) healed->GetComponent<WarriorController>()->Heal(healPower);
+  for (engine::GameObject* healed : _healed)
+    healed->GetComponent<WarriorController>()->Heal(healPower, WarriorType);
   if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
   UnitCombat::PlayOwnParticles(*gameObject());
 }
@@ -317,14 +329,19 @@ void WarriorController::StopAttacking() {
   if (engine::Animator* animator = warriorAnimator.Get()) animator->SetBool("isAttacking", false);
 }
 
-void WarriorController::Heal(float amount) {
+void WarriorController::Heal(float amount, std::optional<::WarriorType> healedBy) {
+  const float before = currentHealth;
   currentHealth = UnitCombat::HealedHealth(currentHealth, amount, maxHealth);
+  if (healedBy) RunStatistics::Current().RecordHeal(*healedBy, currentHealth - before);
+  FloatingNumbers::Show(FloatingNumberKind::Heal, EffectPosition(), currentHealth - before);
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   UnitCombat::PlayHealEffect(_healItemPool.Get(), transform()->position());
 }
 
 void WarriorController::Damage(float damage) {
-  UnitCombat::ApplyDamage(currentShield, currentHealth, damage);
+  RunStatistics::Current().RecordDamageTaken(WarriorType,
+                                             UnitCombat::ApplyDamage(currentShield, currentHealth, damage));
+  FloatingNumbers::Show(FloatingNumberKind::WarriorHurt, EffectPosition(), damage);
   UnitCombat::SpawnHitEffect(UnitCombat::kDamageEffect, *gameObject(), EffectPosition());
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
   if (currentHealth <= 0)

@@ -3,6 +3,7 @@
 // Every frame it picks the nearest enemy within reach (else the boss, else the march marker "FakeEnemy"),
 // walks to it and acts on its cooldown by its type: a direct hit, a shot, a heal of nearby warriors, or (a
 // shield) the attack pose alone. Tagged "Warrior".
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,12 @@ class WarriorController : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // Shield first, then health (never below 0); a damage effect, the bar, the flash, and death at 0.
+  // Shield first, then health (never below 0); a damage effect, the bar, the flash, and death at 0. What
+  // it removed counts as damage taken by this warrior's type.
   void Damage(float damage);
-  // Health up to maxHealth; the bar and a heal effect from the scene's pool.
-  void Heal(float amount);
+  // Health up to maxHealth; the bar and a heal effect from the scene's pool. The health gained counts for
+  // `healedBy` (the healer's type) in the run's statistics.
+  void Heal(float amount, std::optional<::WarriorType> healedBy = std::nullopt);
   // Chooses MoveTarget (and EnemySize) as the per-frame step does: the nearest live enemy by engagement
   // distance within 5 reaches, else the boss however far, else the march marker. Public for the tests that
   // hold it against a plain scan.
@@ -46,6 +49,10 @@ class WarriorController : public engine::Component {
   // The engagement distance from this warrior to `target` with the given size vector (an enemy's
   // ThisEnemySize).
   float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
+  // The level a new warrior of `warriorId` takes: its stored "<warriorId>_Level", at least 1.
+  static int StoredLevel(const std::string& warriorId);
+  // The reach (actRange) a new warrior of `warriorId` would have at its stored level; 0 without data.
+  static float AttackRangeFor(const std::string& warriorId);
 
   // --- Set on the template ---
   std::string warriorID;

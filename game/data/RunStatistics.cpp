@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include "engine/core/StaticResets.h"
+
+namespace {
+const engine::StaticResets::Registrar kReset{[] { RunStatistics::Current().Reset(); }};
+}  // namespace
+
 RunStatistics& RunStatistics::Current() {
   static RunStatistics current;
   return current;

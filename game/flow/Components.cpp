@@ -6,6 +6,7 @@
 #include "game/battle/EnemyAI.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemySpawnerController.h"
+#include "game/battle/FloatingNumbers.h"
 #include "game/battle/HitEffectParticleController.h"
 #include "game/battle/ProjectileController.h"
 #include "game/battle/WarriorController.h"
@@ -14,6 +15,7 @@
 #include "game/flow/GameManagerController.h"
 #include "game/flow/VantorController.h"
 #include "game/flow/WarriorDeckSlotController.h"
+#include "game/flow/WarriorRangeCircles.h"
 #include "game/foundation/ItemPool.h"
 #include "game/foundation/LoadAndSaveGameData.h"
 #include "game/inventory/CharacterScreen.h"
@@ -23,8 +25,11 @@
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/menus/BattleMenuController.h"
+#include "game/menus/BattleSummary.h"
+#include "game/menus/BattleSummaryRow.h"
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
+#include "game/menus/GameSpeedButton.h"
 #include "game/menus/InGameMenuController.h"
 #include "game/menus/MainMenuSimpleButtonController.h"
 #include "game/menus/MainMenuSimpleController.h"
@@ -34,7 +39,10 @@
 #include "game/menus/UpperBarInGameController.h"
 #include "game/menus/UpperBarMainMenuController.h"
 #include "game/menus/WarriorUpgradeCellController.h"
+#include "game/menus/WavePreview.h"
+#include "game/menus/WavePreviewEntry.h"
 #include "game/presentation/ButtonPressMover.h"
+#include "game/presentation/CanvasLetterbox.h"
 #include "game/presentation/DeactivateSelfObject.h"
 #include "game/presentation/FPSCounter.h"
 #include "game/presentation/FaceMoveDirection.h"
@@ -46,6 +54,7 @@
 #include "game/presentation/PlayerExample.h"
 #include "game/presentation/RollingBackground.h"
 #include "game/presentation/SortingLayerBaseOnYAxis.h"
+#include "game/presentation/TemplateSlot.h"
 #include "game/presentation/TextSizer.h"
 #include "game/presentation/Tooltip.h"
 #include "game/presentation/TooltipRaycaster.h"
@@ -117,6 +126,19 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+
+  // The battle summary on the game-over screen and the wave preview on the preparation screen.
+  ComponentRegistry::Register<TemplateSlot>();
+  ComponentRegistry::Register<BattleSummary>();
+  ComponentRegistry::Register<BattleSummaryRow>();
+  ComponentRegistry::Register<WavePreview>();
+  ComponentRegistry::Register<WavePreviewEntry>();
+  // The battle HUD: the speed control, the floating numbers, the range circles.
+  ComponentRegistry::Register<GameSpeedButton>();
+  ComponentRegistry::Register<FloatingNumbers>();
+  ComponentRegistry::Register<WarriorRangeCircles>();
+  // The game scene's layout in windows of other shapes.
+  ComponentRegistry::Register<CanvasLetterbox>();
 
   // The sandbox scene's pieces.
   ComponentRegistry::Register<ClickCounter>();

@@ -9,6 +9,7 @@
 #include "game/menus/CoinsInGameBarController.h"
 #include "game/menus/GameOverPopUpController.h"
 #include "game/menus/InGameMenuController.h"
+#include "game/menus/WavePreview.h"
 #include "game/presentation/RollingBackground.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/DataLimits.h"
 #include "game/data/GameSounds.h"
+#include "game/data/RunStatistics.h"
 #include "game/data/WarriorLevelStore.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
@@ -262,7 +264,10 @@ void GameManagerController::FadeHolder(engine::GameObject* holder, float from, f
 }
 
 void GameManagerController::PlayGameClicked() {
-  if (!_inGameWaveActive) ItemList::LoadData();
+  if (!_inGameWaveActive) {
+    ItemList::LoadData();
+    RunStatistics::Current().Reset();  // a new run: the summary and the report count from here
+  }
   FadeHolder(InGameMenuHolder.Get(), 0, 1);
   FadeHolder(MainMenuHolder.Get(), 1, 0);
   _currentFood = std::clamp(generalData["Gameplay"]["StartFood"].AsInt(), 0, DataLimits::kMaxAmount);
@@ -275,6 +280,7 @@ engine::Routine GameManagerController::WaitThenOpenGrid() {
   co_await engine::WaitForSecondsRealtime(kPlayWaitSeconds);
   _addAttackItem = true;
   ShowInventory();
+  ShowWavePreview(true);
 }
 
 void GameManagerController::StartBattleClicked() {
@@ -288,6 +294,7 @@ void GameManagerController::StartBattleClicked() {
   Inventory->IsEnabled = false;
   Inventory->SelectItem(nullptr);
   Inventory->RefreshInventory();
+  ShowWavePreview(false);
   StartGame();
 }
 
@@ -303,6 +310,7 @@ void GameManagerController::StartGame() {
   }
   if (!Inventory) return;
   Inventory->ClearOutSideItems();
+  RunStatistics::Current().RecordBattleStart(GridItemIds());
   for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
     if (!object) continue;
     auto* item = object->GetComponent<InventoryItem>();
@@ -317,8 +325,19 @@ void GameManagerController::StartGame() {
   }
 }
 
+std::vector<std::string> GameManagerController::GridItemIds() const {
+  std::vector<std::string> ids;
+  if (!Inventory) return ids;
+  for (const engine::Ref<engine::GameObject>& object : Inventory->items) {
+    const auto* item = object ? object->GetComponent<InventoryItem>() : nullptr;
+    if (item != nullptr && item->M_item() != nullptr) ids.push_back(item->M_item()->id_s);
+  }
+  return ids;
+}
+
 engine::Routine GameManagerController::ShowAfterWaveInventory() {
   _inGameWaveActive = true;
+  RunStatistics::Current().RecordWaveCleared();  // the spawner comes here once a wave's enemies are gone
   ClearAllWarriors();
   for (engine::GameObject* enemy : scene().FindGameObjectsWithTag("Enemy")) scene().Destroy(enemy);
   RemoveDeckSlots();
@@ -328,6 +347,7 @@ engine::Routine GameManagerController::ShowAfterWaveInventory() {
     Inventory->IsEnabled = true;
     Inventory->SelectItem(nullptr);
   }
+  ShowWavePreview(true);
   {
     const FreeRollGate gate(_freeRollPending);
     co_await engine::WaitForSeconds(kAfterWaveRollSeconds);
@@ -372,6 +392,20 @@ void GameManagerController::ResetWaveText() {
   if (auto* menu = InGameMenuHolder->GetComponent<InGameMenuController>()) menu->ResetWaveText();
 }
 
+void GameManagerController::ShowWavePreview(bool shown) {
+  WavePreview* preview =
+      InGameMenuHolder ? InGameMenuHolder->GetComponentInChildren<WavePreview>(true) : nullptr;
+  if (preview == nullptr) return;
+  if (!shown) {
+    preview->Hide();
+    return;
+  }
+  // Before a run's first battle the spawner still holds the last run's count: a new run starts at wave 1.
+  const bool midRun = _runInProgress && enemySpawnerControllerInst;
+  preview->ShowNextWave(midRun ? enemySpawnerControllerInst->worldNumber : 1,
+                        midRun ? enemySpawnerControllerInst->waveNumber : 1);
+}
+
 void GameManagerController::ShowGameOver() {
   if (gameOverPopUpControllerInst) gameOverPopUpControllerInst->ShowGameOverPopUp();
 }
@@ -413,6 +447,7 @@ void GameManagerController::EndGame() {
   ClearAllWarriors();
   RemoveDeckSlots();
   if (Inventory) Inventory->ClearInventory();
+  ShowWavePreview(false);  // a surrender between waves: no next wave to look at
   ShowGameOver();
   StopSpawner();
   _inGameWaveActive = false;
@@ -468,6 +503,7 @@ void GameManagerController::SpawnWarrior(const std::string& warriorID, int warri
 
 void GameManagerController::CollectFood(int foodAmount, engine::Vec3 effectPosition) {
   _currentFood = static_cast<int>(std::clamp<int64_t>(int64_t{_currentFood} + foodAmount, INT_MIN, INT_MAX));
+  if (foodAmount > 0) RunStatistics::Current().RecordFoodEarned(foodAmount);
   const engine::Vec3& at = effectPosition;
   if (at.x * at.x + at.y * at.y + at.z * at.z < 1e-10f) return;  // a sale: no drop to show
   engine::SoundPlayer::PlayEffect(GameSounds::kFoodPickup);
@@ -477,6 +513,7 @@ void GameManagerController::CollectFood(int foodAmount, engine::Vec3 effectPosit
 
 void GameManagerController::CollectGameplayCoins(int64_t coinsAmount, engine::Vec3 effectPosition) {
   _currentGameplayCoins += coinsAmount;
+  if (coinsAmount > 0) RunStatistics::Current().RecordCoinsEarned(coinsAmount);
   engine::SoundPlayer::PlayEffect(GameSounds::kCoinPickup);
   if (const auto drop = LoadTemplateOrWarn("Prefabs/Effects/CoinDropped", "coin drop"))
     engine::Instantiate(*drop, effectPosition, engine::Vec3{});

@@ -127,6 +127,10 @@ class GameManagerController : public engine::Component, public GameFlow {
   void SpawnWarrior(const std::string& warriorID, int warriorsCount);
   // Destroys every "Warrior" object and forgets the living warriors.
   void ClearAllWarriors();
+  // The preparation screen's look at the next battle, shown as the grid opens and hidden as it closes.
+  void ShowWavePreview(bool shown);
+  // The catalogue identifiers of the grid's items, in the grid's order.
+  std::vector<std::string> GridItemIds() const;
   // From the start of the first battle until a win, the tower's fall or a surrender.
   bool IsRunInProgress() const { return _runInProgress; }
   bool IsInGameWaveActive() const { return _inGameWaveActive; }

@@ -5,18 +5,27 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MethodVisitor.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameFlow.h"
+#include "game/menus/PauseMenuPopUpController.h"
 
 void InGameMenuController::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("PauseMenuPopUpHolder", PauseMenuPopUpHolder);
+  visitor.Field("mainMenuHolder", mainMenuHolder);
+  visitor.Field("gameOverPopUpHolder", gameOverPopUpHolder);
   visitor.Field("waveText", waveText);
   visitor.Field("waveFillBar", waveFillBar);
   visitor.Field("waveTextAnimator", waveTextAnimator);
   visitor.Field("allWaves", allWaves);
+  visitor.Field("gameSpeedButtonPrefab", gameSpeedButtonPrefab);
 }
 
 void InGameMenuController::Methods(engine::MethodVisitor& visitor) {
@@ -24,8 +33,30 @@ void InGameMenuController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("PauseButtonClicked", &InGameMenuController::PauseButtonClicked);
 }
 
+void InGameMenuController::Awake() {
+  if (gameSpeedButtonPrefab.empty()) return;
+  const auto speedButton = engine::Resources::LoadTemplate(gameSpeedButtonPrefab);
+  if (!speedButton) {
+    engine::Log::Warning("InGameMenuController: no game speed control template at {}", gameSpeedButtonPrefab);
+    return;
+  }
+  engine::GameObject* control = engine::Instantiate(*speedButton, transform());
+  // Below the pause screen, which must cover it like every other control.
+  if (control != nullptr && PauseMenuPopUpHolder &&
+      PauseMenuPopUpHolder->transform()->parent() == transform())
+    control->transform()->SetSiblingIndex(PauseMenuPopUpHolder->transform()->GetSiblingIndex());
+}
+
 void InGameMenuController::Start() {
   ResetWaveText();
+}
+
+void InGameMenuController::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) PauseKeyPressed();
+}
+
+void InGameMenuController::OnDisable() {
+  if (PauseMenuPopUpHolder) PauseMenuPopUpHolder->SetActive(false);
 }
 
 void InGameMenuController::ResetWaveText() {
@@ -52,4 +83,17 @@ engine::Image* InGameMenuController::WaveFillBar() {
 void InGameMenuController::PauseButtonClicked() {
   if (GameFlow* flow = GameFlow::Current()) flow->PauseGame();
   if (PauseMenuPopUpHolder) PauseMenuPopUpHolder->SetActive(true);
+}
+
+void InGameMenuController::PauseKeyPressed() {
+  const auto shows = [](const engine::Ref<engine::GameObject>& holder) {
+    return holder && holder->activeInHierarchy();
+  };
+  if (shows(mainMenuHolder) || shows(gameOverPopUpHolder)) return;
+  if (!shows(PauseMenuPopUpHolder)) {
+    PauseButtonClicked();
+    return;
+  }
+  if (auto* pauseScreen = PauseMenuPopUpHolder->GetComponent<PauseMenuPopUpController>())
+    pauseScreen->ResumeButtonClicked();
 }

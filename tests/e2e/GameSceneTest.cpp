@@ -1,9 +1,12 @@
 // Runs of the game's own scene played through scripted input only, from its main menu, on the battle
 // sandbox's small documents (tests/e2e/battle/): a run won and collected, back in the main menu with the
-// balance and the difficulty moved on, and a surrender from the pause screen. Read back from the state dump.
+// balance and the difficulty moved on, a run lost at the tower, a surrender from the pause screen and the
+// game speed. Read back from the state dump and the log file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +33,9 @@ constexpr const char* kSurrender = "/Canvas/InGame/PauseMenuPopUp/Box/Surrender"
 constexpr const char* kGameOver = "/Canvas/GameOverPopUp";
 constexpr const char* kCollect = "/Canvas/GameOverPopUp/Box/CollectButton";
 constexpr const char* kMainMenu = "/Canvas/MainMenu";
+constexpr const char* kSettingsTab = "/Canvas/MainMenu/Tabs/SettingsTab";
+constexpr const char* kBattleTab = "/Canvas/MainMenu/Tabs/BattleTab";
+constexpr const char* kSpeedNext = "/Canvas/MainMenu/SettingsScreen/GameSpeed/Next";
 
 // Play, then the battle control every two seconds (refused during a wave, so each press after a wave
 // starts the next one).
@@ -66,8 +72,9 @@ class GameSceneTest : public ::testing::Test {
   }
 
   // Each run keeps its files under its label; `dataLabel` names another run whose saved data it starts from
-  // (a restart).
-  json Play(const json& script, const std::string& label, const std::string& dataLabel = "") {
+  // (a restart); `options` go to the game's command line too.
+  json Play(const json& script, const std::string& label, const std::string& dataLabel = "",
+            const std::string& options = "") {
     const fs::path folder = temp / label;
     fs::create_directories(folder);
     testing_support::WriteJson(folder / "script.json", script);
@@ -75,15 +82,48 @@ class GameSceneTest : public ::testing::Test {
     const GameRun run =
         RunGame("--headless --seed 11 --scene Scenes/Game --assets " + assets.string() + " --data-dir " +
                     data.string() + " --script " + (folder / "script.json").string() + " --dump-state " +
-                    (folder / "dump.json").string(),
+                    (folder / "dump.json").string() + " " + options,
                 folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return ReadJson(folder / "dump.json");
   }
 
+  // The enemies of the run: tests/e2e/battle/enemiesData-won.json unless a test picks another.
+  void UseEnemies(const char* file) {
+    fs::copy_file(fs::path(SATCHEL_SOURCE_DIR) / "tests/e2e/battle" / file, assets / "JSON/enemiesData.json",
+                  fs::copy_options::overwrite_existing);
+  }
+
+  // The log file of the run kept under `label`.
+  std::string LogOf(const std::string& label) const {
+    std::ifstream in(temp / label / "data/satchel-siege.log");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   testing_support::TempDirectory temp;
   fs::path assets = temp / "assets";
 };
+
+// Where each line first appears in the log, in the order given; -1 for a line that is missing or out of
+// order.
+std::vector<long> LinesInOrder(const std::string& log, const std::vector<std::string>& lines) {
+  std::vector<long> at;
+  size_t from = 0;
+  for (const std::string& line : lines) {
+    const size_t found = log.find(line, from);
+    at.push_back(found == std::string::npos ? -1 : static_cast<long>(found));
+    if (found != std::string::npos) from = found + line.size();
+  }
+  return at;
+}
+
+// The frames a script's waitFor on `path` waited before the object showed (the script runner logs them);
+// -1 when it never did.
+long FramesUntilShown(const std::string& log, const std::string& path) {
+  const std::string mark = "Script: " + path + " was shown after ";
+  const size_t at = log.find(mark);
+  return at == std::string::npos ? -1 : std::stol(log.substr(at + mark.size()));
+}
 
 std::string TextAt(const json& state, const char* path) {
   const json* object = FindObject(state, path);
@@ -154,6 +194,65 @@ TEST_F(GameSceneTest, AResetTakesEffectOnlyOnceConfirmed) {
   EXPECT_TRUE(ActiveAt(reset, "/Canvas/MainMenu/BattleMenu")) << "back on the battle tab";
   EXPECT_EQ(TextAt(reset, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "EASY");
   EXPECT_EQ(TextAt(reset, "/Canvas/MainMenu/CoinBar/Label"), "0");
+}
+
+TEST_F(GameSceneTest, ARunLostAtTheTowerCollectsNothingAndKeepsTheDifficulty) {
+  UseEnemies("enemiesData-lost.json");
+  const json state = Play(CollectAndReturn(PlayAndBattle(1)), "lost");
+  EXPECT_EQ(EventNames(state), (std::vector<std::string>{"MissionStarted", "MissionFailed"}));
+  EXPECT_EQ(StoredCoins(state), 0) << "no kill, nothing to collect";
+  EXPECT_TRUE(state["settings"].contains("CurrentCoins_lowBits")) << "Collect writes the balance, unchanged";
+  EXPECT_FALSE(state["settings"].contains("CurrentDifficultyLevel")) << "a loss saves no level";
+  EXPECT_FALSE(state["settings"].contains("TowerLevel"));
+  EXPECT_EQ(TextAt(state, "/Canvas/GameOverPopUp/Box/Coins/Label"), "0");
+  EXPECT_TRUE(ActiveAt(state, kMainMenu));
+  EXPECT_EQ(TextAt(state, "/Canvas/MainMenu/BattleMenu/Difficulty/Label"), "EASY");
+  const std::string log = LogOf("lost");
+  for (long at : LinesInOrder(log, {"Spawn Wave 1", "Spawn Enemy enemy_sword_goblin",
+                                    "Script: /Canvas/GameOverPopUp was shown"}))
+    EXPECT_GE(at, 0) << log;
+}
+
+// From the Battle! press to the game-over screen of a lost run everything follows game time: the wave's
+// start delay, the spawns, the walk, the fights, the blows on the tower and the 2 s before the screen. At 3x
+// each frame covers three times the game time: exactly a run at 1x with a step three times as long, and so
+// about a third of the frames of the same run at 1x. Not exactly a third: the crowd's walk and the fights of
+// respawning warriors with the goblins turn out a little differently at a longer step (at seed 11, 1484
+// frames at 1/60 s and 582 at 1/20 s, the same 582 at 3x).
+TEST_F(GameSceneTest, AtThreeTimesTheSpeedTheSameRunEndsInAThirdOfTheFrames) {
+  UseEnemies("enemiesData-lost.json");
+  struct Run {
+    json state;
+    long frames;
+  };
+  const auto play = [&](int speedPresses, const std::string& label, const std::string& options = "") {
+    json steps = json::array({{{"waitFrames", 5}}, {{"click", {{"path", kSettingsTab}}}}, {{"wait", 1}}});
+    for (int press = 0; press < speedPresses; ++press) steps.push_back({{"click", {{"path", kSpeedNext}}}});
+    steps.push_back({{"click", {{"path", kBattleTab}}}});
+    steps.push_back({{"wait", 1}});
+    steps.push_back({{"click", {{"path", kPlay}}}});
+    steps.push_back({{"wait", 2.5}});
+    steps.push_back({{"click", {{"path", kBattle}}}});
+    steps.push_back({{"waitFor", {{"path", kGameOver}, {"timeout", 600}}}});
+    const json state = Play({{"steps", steps}}, label, "", options);
+    return Run{state, FramesUntilShown(LogOf(label), kGameOver)};
+  };
+  const Run normal = play(0, "normal");
+  const Run fast = play(2, "fast");
+  const Run longStep = play(0, "long-step", "--step 0.05");
+  EXPECT_EQ(TextAt(normal.state, "/Canvas/MainMenu/SettingsScreen/GameSpeed/Value"), "1×");
+  EXPECT_EQ(fast.state["settings"]["gameSpeedTimeScale"], 3.0);
+  for (const Run* run : {&normal, &fast, &longStep}) {
+    EXPECT_EQ(EventNames(run->state), (std::vector<std::string>{"MissionStarted", "MissionFailed"}));
+    EXPECT_EQ(TextAt(run->state, "/Canvas/GameOverPopUp/Box/Coins/Label"), "0");
+    EXPECT_FALSE(run->state["settings"].contains("CurrentDifficultyLevel"));
+  }
+  ASSERT_GT(normal.frames, 0);
+  EXPECT_EQ(fast.frames, longStep.frames) << "3x is three times the game time in every frame";
+  // A third, give or take the fights' difference at the longer step (measured: 18 % at seed 11).
+  const double ratio = static_cast<double>(normal.frames) / static_cast<double>(fast.frames);
+  EXPECT_GT(ratio, 2.4) << "1x: " << normal.frames << " frames, 3x: " << fast.frames << " frames";
+  EXPECT_LT(ratio, 3.6) << "1x: " << normal.frames << " frames, 3x: " << fast.frames << " frames";
 }
 
 TEST_F(GameSceneTest, ASurrenderFromThePauseScreenEndsTheRunWithNothingWon) {

@@ -1,5 +1,6 @@
 // What a player meets when starting the game from a terminal: no window without a display, a quiet terminal
 // with the trace in the log file, one version number.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,7 +52,7 @@ class ScopedEnvironment {
 class StartUpTest : public ::testing::Test {
  protected:
   std::string Common() const {
-    return std::string("--assets ") + SATCHEL_BINARY_DIR + "/assets --data-dir " + data.string();
+    return fmt::format("--assets {}/assets --data-dir {}", SATCHEL_BINARY_DIR, data.string());
   }
   testing_support::TempDirectory temp;
   fs::path data = temp / "data";

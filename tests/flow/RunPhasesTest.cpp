@@ -6,7 +6,9 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/ui/Image.h"
 #include "game/data/GameSounds.h"
+#include "game/data/RunStatistics.h"
 #include "game/flow/WarriorDeckSlotController.h"
+#include "game/menus/WavePreview.h"
 #include "tests/flow/RunFixture.h"
 
 namespace {
@@ -170,6 +172,43 @@ TEST_F(RunPhasesTest, FoodAndCoinsFromTheBattleShowADropButASaleDoesNot) {
   EXPECT_EQ(Played(GameSounds::kFoodPickup), 1);
   EXPECT_EQ(Played(GameSounds::kCoinPickup), 1);
   EXPECT_EQ(manager->CurrentCoins(), 0);  // run coins reach the balance only when collected
+}
+
+TEST_F(RunPhasesTest, TheRunsStatisticsStartAtPlayAndCountEarningsWavesAndTheGridAtEachBattle) {
+  RunStatistics& stats = RunStatistics::Current();
+  stats.RecordWaveCleared();  // left over from the run before
+  StartFirstBattle("warrior_bow_common");
+  EXPECT_EQ(stats.WavesCleared(), 0);
+  EXPECT_EQ(stats.GridsAtBattleStart(), (std::vector<Strings>{{"warrior_bow_common"}}));
+
+  manager->CollectFood(3, {1, 2, 0});
+  manager->CollectFood(4, {});  // a sale earns food too
+  manager->CollectFood(-5, {});
+  manager->CollectGameplayCoins(7, {1, 2, 0});
+  EXPECT_EQ(stats.FoodEarned(), 7);
+  EXPECT_EQ(stats.CoinsEarned(), 7);
+
+  manager->StartCoroutine(manager->ShowAfterWaveInventory());
+  StepFrames(1);
+  EXPECT_EQ(stats.WavesCleared(), 1);
+  Place(*grid, "warrior_sword_common", {3, 3});
+  manager->StartBattleClicked();
+  ASSERT_EQ(stats.GridsAtBattleStart().size(), 2u);
+  EXPECT_EQ(stats.GridsAtBattleStart()[1].size(), 2u);
+}
+
+TEST_F(RunPhasesTest, TheNextWavesPreviewShowsWhileTheGridIsOpen) {
+  engine::GameObject* preview = FromTemplate("Prefabs/UI/WavePreview", inGame);
+  ASSERT_NE(preview, nullptr);
+  PlayAndOpenGrid();
+  EXPECT_TRUE(preview->activeSelf());
+  EXPECT_EQ(preview->GetComponent<WavePreview>()->title->text, "Next: wave 1");
+  Place(*grid, "warrior_sword_common", {0, 0});
+  manager->StartBattleClicked();
+  EXPECT_FALSE(preview->activeSelf());
+  manager->StartCoroutine(manager->ShowAfterWaveInventory());
+  StepFrames(1);
+  EXPECT_TRUE(preview->activeSelf());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a glyph in the entry's colour on its tile, a different one per warrior type.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -54,9 +55,9 @@ int Count(const std::vector<bool>& mask) {
 
 TEST(StandInSpritesTest, WithoutTheIconSetEachWarriorTypeGetsItsOwnVisibleGlyphAndNoText) {
   testing_support::TempDirectory out;
-  const std::string command = std::string("node ") + SATCHEL_SOURCE_DIR + "/tools/icons/make-sprites.mjs " +
-                              SATCHEL_SOURCE_DIR + "/assets/Sprites/icons.json " +
-                              (out / "no-icon-set.json").string() + " " + out.Path().string() + " 2>&1";
+  const std::string command =
+      fmt::format("node {0}/tools/icons/make-sprites.mjs {0}/assets/Sprites/icons.json {1} {2} 2>&1",
+                  SATCHEL_SOURCE_DIR, (out / "no-icon-set.json").string(), out.Path().string());
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   for (const auto& entry : fs::recursive_directory_iterator(out.Path())) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace engine;
@@ -166,6 +168,31 @@ TEST(SettingsStoreTest, ABatchCommitsOnceWhenTheOutermostScopeEnds) {
   batch.Commit();  // a second commit of the same scope does nothing
   store.SetInt("later", 2);
   EXPECT_EQ(CommittedRows(store.DatabasePath()), 2);
+}
+
+// A clean open keeps a good copy of the store, rewritten (a new file renamed into place) only when the store
+// holds other values than the copy: an unchanged start makes no copy and so waits on no disk sync for it.
+TEST(SettingsStoreTest, TheGoodCopyIsRewrittenOnlyWhenTheStoreHoldsOtherValues) {
+  TempDirectory dir;
+  const auto goodCopyInode = [&] {
+    struct stat status {};
+    return ::stat((dir / "settings.db.bak").c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  { SettingsStore(dir.Path()).SetInt("TowerLevel", 3); }
+  { SettingsStore store(dir.Path()); }
+  const auto first = goodCopyInode();
+  ASSERT_NE(first, 0u);
+  { SettingsStore store(dir.Path()); }
+  EXPECT_EQ(goodCopyInode(), first) << "the same values: the copy stays as it is";
+
+  { SettingsStore(dir.Path()).SetInt("TowerLevel", 4); }
+  { SettingsStore store(dir.Path()); }
+  EXPECT_NE(goodCopyInode(), first) << "another value: a new copy";
+  std::filesystem::remove(dir / "settings.db");
+  Log::SetEcho(false);
+  const SettingsStore restored(dir.Path());
+  Log::SetEcho(true);
+  EXPECT_EQ(restored.GetInt("TowerLevel"), 4) << "the copy holds the newer value";
 }
 
 TEST(SettingsStoreTest, CurrentStoreIsClearedWhenItCloses) {
