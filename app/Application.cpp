@@ -36,6 +36,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/data/DataValidator.h"
 #include "game/flow/ChangeWarriorsToUpperTierController.h"
 #include "game/flow/GameManagerController.h"
@@ -72,6 +73,7 @@ class TeeAnalytics : public AnalyticsService {
     _file.MissionFailed(parameters);
     _record.MissionFailed(parameters);
   }
+  std::optional<std::filesystem::path> LocalFile() const override { return _file.LocalFile(); }
   const RecordingAnalytics& record() const { return _record; }
 
  private:
@@ -322,6 +324,7 @@ int RunApplication(const Options& options) {
     const bool loaded = SceneFile::Load(scene, scenePath);
     if (loaded) SaveProblemNotice::Install(scene);  // tells the player when progress stops being saved
     if (loaded && options.debug) InstallDebugKeys(scene);
+    if (loaded && options.autoplay) scene.CreateGameObject("AutoPlayer")->AddComponent<AutoPlayer>();
     if (!loaded) {
       exitCode = 1;
     } else if (!options.balance.recordPath.empty()) {

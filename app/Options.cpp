@@ -29,6 +29,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   CLI::App app{"Satchel Siege: a merge-inventory auto-battler. Defend the tower."};
   app.set_version_flag("--version", SATCHEL_VERSION);
   app.add_flag("--headless", options.headless, "Run without a window at a fixed step (1/60 s unless --step)");
+  app.add_flag("--autoplay", options.autoplay,
+               "The built-in player plays through the game's own controls (the README states its policy)");
   app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--step", options.fixedStep,
                  "Seconds of game time per frame of a headless run (default 1/60)")

@@ -21,6 +21,7 @@ struct Options {
   int screenHeight = 0;
   bool validateData = false;
   float fixedStep = 1.0f / 60.0f;  // seconds of game time per frame of a headless run (--step)
+  bool autoplay = false;           // the built-in player plays the game (game/autoplay/AutoPlayer.h)
   bool debug = false;              // developer keys: F9 raises every warrior on the field one tier
   // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;

@@ -13,7 +13,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSpace.h"
 
 using namespace engine;
@@ -244,12 +243,7 @@ std::optional<Vec2> ScriptRunner::Resolve(Scene& scene, const Target& target) {
       Log::Warning("Script: no active object at {}", target.path);
       return std::nullopt;
     }
-    if (auto* rect = dynamic_cast<RectTransform*>(object->transform())) {
-      Vec3 corners[4];
-      rect->GetWorldCorners(corners);
-      return ScreenSpace::WorldToScreen((corners[0] + corners[2]) * 0.5f);
-    }
-    return ScreenSpace::WorldToScreen(object->transform()->position());
+    return ScreenSpace::CentreOnScreen(*object->transform());
   }
   const Canvas* canvas = scene.FindObjectOfType<Canvas>();
   if (canvas == nullptr) {

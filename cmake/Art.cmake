@@ -16,7 +16,7 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/assets/Sprites/icons.json ${ICON_SET_JSON} ${CMAKE_BINARY_DIR}/assets
   COMMAND ${CMAKE_COMMAND} -E touch ${SPRITE_STAMP}
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/Sprites/icons.json ${CMAKE_SOURCE_DIR}/tools/icons/make-sprites.mjs
-          ${ICON_SET_JSON}
+          ${CMAKE_SOURCE_DIR}/assets/UI/Palettes.json ${ICON_SET_JSON}
   COMMENT "Making sprites from the icon set")
 
 # Font resource names the game asks for, and the Debian files behind them. Copies, not links: the resource

@@ -1,6 +1,6 @@
 # Mirrors the repository's assets into the build's copy: changed files are copied, files that are gone from
-# the source are removed, and what the art and sound steps make there (the sprites of the sprite list, the
-# fonts, the sounds of the sound list) stays.
+# the source are removed, and what the art and sound steps make there (the sprites of the sprite list and
+# their palette variants under Palettes/, the fonts, the sounds of the sound list) stays.
 #   cmake -DSOURCE=DIR -DDESTINATION=DIR -DSPRITE_LIST=FILE -DFONTS=a.ttf,b.ttc [-DSOUND_LIST=FILE]
 #         -P StageAssets.cmake
 
@@ -50,7 +50,8 @@ endforeach()
 
 file(GLOB_RECURSE staged_files LIST_DIRECTORIES false RELATIVE ${DESTINATION} ${DESTINATION}/*)
 foreach(file ${staged_files})
-  if(NOT file IN_LIST source_files AND NOT file IN_LIST generated_files)
+  string(FIND "${file}" "Palettes/" palette_at)
+  if(NOT file IN_LIST source_files AND NOT file IN_LIST generated_files AND NOT palette_at EQUAL 0)
     message(STATUS "Staging assets: removing ${file}, which is gone from the assets folder")
     file(REMOVE ${DESTINATION}/${file})
   endif()

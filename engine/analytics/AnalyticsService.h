@@ -1,6 +1,7 @@
 #pragma once
 // The analytics service the game reports its missions to. Game code reaches it through Current(), which may
 // be null when no service is set up; every call returns nothing and must never disturb the game.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ class AnalyticsService {
   virtual void MissionStarted(int number, const AnalyticsParameters& parameters) = 0;
   virtual void MissionCompleted(const AnalyticsParameters& parameters) = 0;
   virtual void MissionFailed(const AnalyticsParameters& parameters) = 0;
+  // The file on this machine the service writes its events to, for the player to see or delete; nothing
+  // for a service that keeps none. Deleting it is safe: the next event starts a new one.
+  virtual std::optional<std::filesystem::path> LocalFile() const { return std::nullopt; }
 
   // The process-wide service; may be null. Not owned; cleared when that service is destroyed.
   static AnalyticsService* Current();

@@ -30,9 +30,7 @@ std::string UtcTimeNow() {
 }  // namespace
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path dataDirectory, Switch enabled)
-    : _directory(std::move(dataDirectory)),
-      _file(_directory / "analytics.jsonl"),
-      _enabled(std::move(enabled)) {}
+    : _directory(std::move(dataDirectory)), _file(_directory / kFileName), _enabled(std::move(enabled)) {}
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {
   if (_fd >= 0) ::close(_fd);
@@ -74,6 +72,7 @@ void JsonLinesAnalytics::MissionFailed(const AnalyticsParameters& parameters) {
 
 void JsonLinesAnalytics::Append(const AnalyticsEvent& event) {
   if (!IsEnabled()) return;
+  LetGoOfAFileGone();
   if (_fd < 0) Initialize();
   if (_fd < 0) return;
   nlohmann::ordered_json line;
@@ -95,6 +94,18 @@ void JsonLinesAnalytics::Append(const AnalyticsEvent& event) {
     }
     written += static_cast<size_t>(n);
   }
+}
+
+void JsonLinesAnalytics::LetGoOfAFileGone() {
+  if (_fd < 0) return;
+  // Writing on into an unlinked file would lose every later event without a word.
+  struct stat opened {
+  }, named{};
+  const bool same = ::fstat(_fd, &opened) == 0 && ::stat(_file.c_str(), &named) == 0 &&
+                    opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+  if (same) return;
+  ::close(_fd);
+  _fd = -1;
 }
 
 void JsonLinesAnalytics::WarnOnce(const std::string& problem) {

@@ -6,7 +6,8 @@
 // game.
 //
 // The player can turn the file off: the switch is asked at every event, so a change applies at once; while
-// it says no, the file is neither created nor written.
+// it says no, the file is neither created nor written. The player may also delete the file (from the
+// settings' "Your data" panel, or by hand): the next event notices and starts a new file.
 #include <filesystem>
 #include <functional>
 
@@ -30,11 +31,16 @@ class JsonLinesAnalytics : public AnalyticsService {
   void MissionCompleted(const AnalyticsParameters& parameters) override;
   void MissionFailed(const AnalyticsParameters& parameters) override;
 
+  static constexpr const char* kFileName = "analytics.jsonl";
+
   const std::filesystem::path& FilePath() const { return _file; }
+  std::optional<std::filesystem::path> LocalFile() const override { return _file; }
   bool IsEnabled() const { return !_enabled || _enabled(); }
 
  private:
   void Append(const AnalyticsEvent& event);
+  // Closes the open file when it has been deleted or replaced since it was opened.
+  void LetGoOfAFileGone();
   void WarnOnce(const std::string& problem);
 
   std::filesystem::path _directory;

@@ -46,10 +46,21 @@ bool& RealPathCheckOnly() {
   return only;
 }
 
+struct SpriteVariantState {
+  std::string folder;
+  int revision = 0;
+};
+
+SpriteVariantState& SpriteVariantStorage() {
+  static SpriteVariantState state;
+  return state;
+}
+
 // Tests point the root at folders of their own.
 const StaticResets::Registrar kReset{[] {
   Resources::SetRoot({});
   RealPathCheckOnly() = false;
+  Resources::SetSpriteVariant({});
 }};
 
 bool IsAllowedCharacter(char c) {
@@ -181,6 +192,21 @@ void Resources::SetRoot(const fs::path& root) {
 
 const fs::path& Resources::Root() {
   return RootStorage();
+}
+
+void Resources::SetSpriteVariant(std::string folder) {
+  SpriteVariantState& state = SpriteVariantStorage();
+  if (state.folder == folder) return;
+  state.folder = std::move(folder);
+  ++state.revision;
+}
+
+const std::string& Resources::SpriteVariant() {
+  return SpriteVariantStorage().folder;
+}
+
+int Resources::SpriteVariantRevision() {
+  return SpriteVariantStorage().revision;
 }
 
 void Resources::UseRealPathCheckOnly(bool only) {

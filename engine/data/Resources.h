@@ -39,6 +39,14 @@ class Resources {
   static std::optional<std::vector<unsigned char>> LoadBytes(
       std::string_view resourcePath, std::initializer_list<std::string_view> extensions);
 
+  // Sprites drawn once per look (the UI palette): with a variant folder set, LoadTexture (and so every
+  // sprite) reads "<folder>/<path>" where that file exists, and "<path>" elsewhere. Empty, the default,
+  // reads every sprite at its own path. Every change bumps SpriteVariantRevision, so that holders of
+  // resolved sprites know to resolve them again.
+  static void SetSpriteVariant(std::string folder);
+  static const std::string& SpriteVariant();
+  static int SpriteVariantRevision();
+
   // A template ("Prefabs/Effects/DieEffect") with its `extends` chain resolved; on failure logs the reason
   // and returns null. Parsed templates are kept by path until the root changes; failures are not kept.
   static std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);

@@ -68,17 +68,44 @@ ordered_json MergeObject(const ordered_json& base, const ordered_json& over) {
 }
 
 ordered_json ResolveExtends(ordered_json document, const std::string& source, const TextLoader& load,
-                            int depth) {
-  if (!document.is_object() || !document.contains("extends")) return document;
-  if (depth >= kMaxExtendsDepth) throw TemplateError(source + ": \"extends\" chain is too long (a cycle?)");
-  const ordered_json base = document["extends"];
-  document.erase("extends");
-  if (!base.is_string()) throw TemplateError(source + ".extends: expected a resource path");
-  const std::string basePath = base.get<std::string>();
-  const std::optional<std::string> text = load ? load(basePath) : std::nullopt;
-  if (!text) throw TemplateError(source + ".extends: template '" + basePath + "' not found");
-  ordered_json baseDocument = ResolveExtends(ParseTemplateText(*text, basePath), basePath, load, depth + 1);
-  return MergeObject(baseDocument, document);
+                            int depth, int& budget);
+
+// Children that extend a template, at any depth below `node`, become that template merged with what they
+// say themselves. The budget bounds the whole document, so that a few templates naming each other cannot
+// multiply into millions of objects.
+void ResolveChildExtends(ordered_json& node, const std::string& source, const TextLoader& load, int depth,
+                         int& budget) {
+  const auto children = node.find("children");
+  if (children == node.end() || !children->is_array()) return;
+  for (ordered_json& child : *children) {
+    if (!child.is_object()) continue;
+    if (!child.contains("extends")) {
+      ResolveChildExtends(child, source, load, depth, budget);
+      continue;
+    }
+    if (--budget < 0)
+      throw TemplateError(source + ": more than " + std::to_string(Template::kMaxExtends) + " \"extends\"");
+    child = ResolveExtends(std::move(child), source, load, depth + 1, budget);
+    child[kTemplateLocalRootKey] = true;
+  }
+}
+
+ordered_json ResolveExtends(ordered_json document, const std::string& source, const TextLoader& load,
+                            int depth, int& budget) {
+  if (document.is_object() && document.contains("extends")) {
+    if (depth >= kMaxExtendsDepth) throw TemplateError(source + ": \"extends\" chain is too long (a cycle?)");
+    const ordered_json base = document["extends"];
+    document.erase("extends");
+    if (!base.is_string()) throw TemplateError(source + ".extends: expected a resource path");
+    const std::string basePath = base.get<std::string>();
+    const std::optional<std::string> text = load ? load(basePath) : std::nullopt;
+    if (!text) throw TemplateError(source + ".extends: template '" + basePath + "' not found");
+    ordered_json baseDocument =
+        ResolveExtends(ParseTemplateText(*text, basePath), basePath, load, depth + 1, budget);
+    document = MergeObject(baseDocument, document);
+  }
+  if (document.is_object()) ResolveChildExtends(document, source, load, depth, budget);
+  return document;
 }
 
 void CaptureObject(const GameObject& object, const GameObject& root, ordered_json& out) {
@@ -140,7 +167,8 @@ ordered_json ParseTemplateText(std::string_view text, const std::string& source)
 
 std::shared_ptr<const Template> Template::Parse(std::string_view text, std::string source,
                                                 const TextLoader& load) {
-  ordered_json document = ResolveExtends(ParseTemplateText(text, source), source, load, 0);
+  int budget = kMaxExtends;
+  ordered_json document = ResolveExtends(ParseTemplateText(text, source), source, load, 0, budget);
   if (!document.is_object()) throw TemplateError(source + ": a template is one object");
   return std::shared_ptr<const Template>(new Template(std::move(source), std::move(document)));
 }

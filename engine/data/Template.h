@@ -41,9 +41,16 @@ nlohmann::ordered_json ParseTemplateText(std::string_view text, const std::strin
 
 using TextLoader = std::function<std::optional<std::string>(std::string_view resourcePath)>;
 
+// Set by the parser on a child object that `extends` a template of its own (a scene placing a screen kept
+// in its own template): the child's relative references resolve from the child, as they did in its
+// template. Documents never write it.
+inline constexpr const char* kTemplateLocalRootKey = "$localRoot";
+
 class Template {
  public:
-  // Parses a document and resolves its `extends` chain through `load`. Throws TemplateError.
+  // Parses a document and resolves its `extends` chain through `load`, and those of child objects that
+  // extend a template too (at most kMaxExtends in one document). Throws TemplateError.
+  static constexpr int kMaxExtends = 256;
   static std::shared_ptr<const Template> Parse(std::string_view text, std::string source,
                                                const TextLoader& load);
   // A template of a live object and everything below it. References into the tree become paths; references

@@ -13,7 +13,8 @@ namespace engine {
 using nlohmann::ordered_json;
 
 namespace {
-constexpr std::string_view kObjectKeys[] = {"name", "tag", "active", "transform", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {
+    "name", "tag", "active", "transform", "components", "children", kTemplateLocalRootKey};
 
 // The member's text, or `fallback` when it is absent.
 std::string_view TextMember(const ordered_json& node, const char* key, std::string_view fallback,
@@ -69,18 +70,21 @@ GameObject* TemplateBuilder::BuildObject(const ordered_json& node, Transform* pa
     _tops.push_back(object);  // so that a failure below removes it; Build re-adds it once
     top = object;
   }
+  // A child built from a template of its own resolves its relative references from itself.
+  GameObject* const referenceRoot = node.contains(kTemplateLocalRootKey) ? object : top;
   object->SetTag(TextMember(node, "tag", "Untagged", here));
   if (auto active = node.find("active"); active != node.end()) {
     if (!active->is_boolean()) throw TemplateError(here.Describe() + ".active: expected true or false");
     object->SetActive(active->get<bool>());
   }
   if (auto transform = node.find("transform"); transform != node.end())
-    ApplyTransform(*object, *transform, top, here);
+    ApplyTransform(*object, *transform, referenceRoot, here);
   if (auto components = node.find("components"); components != node.end())
-    AddComponents(*object, *components, top, here);
+    AddComponents(*object, *components, referenceRoot, here);
   if (auto children = node.find("children"); children != node.end()) {
     if (!children->is_array()) throw TemplateError(here.Describe() + ".children: expected a list");
-    for (const auto& child : *children) BuildObject(child, object->transform(), top, here, depth + 1);
+    for (const auto& child : *children)
+      BuildObject(child, object->transform(), referenceRoot, here, depth + 1);
   }
   if (top == object) _tops.pop_back();
   return object;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SpareBuffers.h"
+#include "engine/data/HexColor.h"
 #include "engine/data/Template.h"
 
 namespace engine {
@@ -19,27 +20,6 @@ bool ReadNumbers(const ordered_json& value, float* out, size_t minCount, size_t 
     if (!value[i].is_number()) return false;
     out[i] = value[i].get<float>();
   }
-  return true;
-}
-
-bool ReadHexColor(const std::string& text, Color& color) {
-  if (text.size() != 7 && text.size() != 9) return false;
-  if (text[0] != '#') return false;
-  unsigned parts[4] = {0, 0, 0, 255};
-  for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
-    unsigned part = 0;
-    for (size_t k = 0; k < 2; ++k) {
-      const char c = text[1 + i * 2 + k];
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-      if (digit < 0) return false;
-      part = part * 16 + static_cast<unsigned>(digit);
-    }
-    parts[i] = part;
-  }
-  color = {parts[0] / 255.0f, parts[1] / 255.0f, parts[2] / 255.0f, parts[3] / 255.0f};
   return true;
 }
 
@@ -187,8 +167,9 @@ void TemplateFieldReader::Field(const char* name, Color& value) {
   const ordered_json* member = Member(name);
   if (member == nullptr) return;
   if (member->is_string()) {
-    if (!ReadHexColor(member->get_ref<const std::string&>(), value))
-      Fail(name, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    const std::optional<Color> parsed = ParseHexColor(member->get_ref<const std::string&>());
+    if (!parsed) Fail(name, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    value = *parsed;
     return;
   }
   float numbers[4] = {1, 1, 1, 1};

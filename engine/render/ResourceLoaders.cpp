@@ -78,6 +78,20 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view resourcePath, i
   }
   sizeHint = std::max(sizeHint, 0);
   auto& cache = CacheOf<Texture>();
+  if (!SpriteVariant().empty()) {
+    // Cached under the variant's own path, so switching back and forth decodes each file once; a sprite
+    // the variant does not redraw is remembered as empty there, so spawning units asks the disk once.
+    const std::string variantPath = SpriteVariant() + "/" + std::string(resourcePath);
+    auto cached = cache.Find(variantPath, sizeHint);
+    if (cached == cache.end()) {
+      std::shared_ptr<Texture> texture;
+      if (auto bytes = LoadBytes(variantPath, {".png", ".svg"}))
+        texture = Texture::FromSurface(Decode(variantPath, *bytes, sizeHint));
+      cache.Add(variantPath, sizeHint, texture);
+      cached = cache.Find(variantPath, sizeHint);
+    }
+    if (cached->second) return cached->second;
+  }
   if (auto cached = cache.Find(resourcePath, sizeHint); cached != cache.end()) return cached->second;
 
   auto bytes = LoadBytes(resourcePath, {".png", ".svg"});

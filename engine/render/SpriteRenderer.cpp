@@ -23,8 +23,12 @@ void SpriteRenderer::Fields(FieldVisitor& visitor) {
 }
 
 const Sprite* SpriteRenderer::sprite() const {
-  if (spritePath != _loadedPath) {
+  // A sprite given directly (SetSprite) has no path and no variant.
+  const bool variantChanged =
+      !spritePath.empty() && _loadedVariantRevision != Resources::SpriteVariantRevision();
+  if (spritePath != _loadedPath || variantChanged) {
     _loadedPath = spritePath;
+    _loadedVariantRevision = Resources::SpriteVariantRevision();
     _sprite.reset();
     if (!spritePath.empty()) {
       // An SVG is drawn at the pixels its world size needs at the default 100 pixels per unit.

@@ -40,7 +40,8 @@ class SpriteRenderer : public Renderer {
   Vec2 LocalSize(Vec2& pivot) const;
 
   mutable std::optional<Sprite> _sprite;
-  mutable std::string _loadedPath;  // the path `_sprite` came from (or failed to come from)
+  mutable std::string _loadedPath;         // the path `_sprite` came from (or failed to come from)
+  mutable int _loadedVariantRevision = 0;  // Resources::SpriteVariantRevision when it was loaded
 };
 
 }  // namespace engine

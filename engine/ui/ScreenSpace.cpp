@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,19 @@ Vec3 ScreenSpace::ScreenToWorld(Vec2 screenPoint) {
   if (customToWorld) return customToWorld(screenPoint);
   if (const Camera* camera = Camera::main()) return Vec3(camera->ScreenToWorldPoint(Vec3(screenPoint)).xy());
   return Vec3((screenPoint - ScreenCentre()) / kPixelsPerUnit);
+}
+
+Vec3 ScreenSpace::WorldCentre(const Transform& transform) {
+  if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) {
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    return (corners[0] + corners[2]) * 0.5f;
+  }
+  return transform.position();
+}
+
+Vec2 ScreenSpace::CentreOnScreen(const Transform& transform) {
+  return WorldToScreen(WorldCentre(transform));
 }
 
 Vec2 ScreenSpace::WorldToScreen(Vec3 worldPoint) {

@@ -22,6 +22,11 @@ class ScreenSpace {
   static Vec2 screenSize();  // Screen's width and height in pixels
   static Vec3 ScreenToWorld(Vec2 screenPoint);
   static Vec2 WorldToScreen(Vec3 worldPoint);
+  // Where a hand points at an object: the centre of a rectangle's world corners, else the transform's
+  // position, on screen. Scripted input and the built-in player aim with this.
+  static Vec2 CentreOnScreen(const Transform& transform);
+  // The world centre of a rectangle's corners, else the transform's position.
+  static Vec3 WorldCentre(const Transform& transform);
   // Replaces the mapping; empty functions restore the default view.
   static void SetMapping(ToWorld toWorld, ToScreen toScreen);
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -16,7 +18,13 @@ constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 const StaticResets::Registrar kReset{[] {
   Text::SetFontResolver({});
   Text::SetFontOverride({});
+  Text::SetSizeScale(1);
 }};
+
+// The whole pixel size a measurement asks the font for; at least 1 for a positive size.
+int MeasuredPixelSize(float drawnFontSize) {
+  return std::max(1, static_cast<int>(std::lround(drawnFontSize)));
+}
 }  // namespace
 
 void Text::SetFontResolver(FontResolver resolver) {
@@ -25,6 +33,10 @@ void Text::SetFontResolver(FontResolver resolver) {
 
 void Text::SetFontOverride(std::string fontPath) {
   _fontOverride = std::move(fontPath);
+}
+
+void Text::SetSizeScale(float scale) {
+  _sizeScale = std::isfinite(scale) && scale > 0 ? scale : 1.0f;
 }
 
 std::shared_ptr<Font> Text::ResolveFont(const std::string& fontPath, int pixelSize) {
@@ -53,7 +65,8 @@ void Text::Fields(FieldVisitor& visitor) {
 
 float Text::preferredWidth() const {
   if (text.empty() || fontSize <= 0) return 0;
-  return TextMeasurer::Measure(ResolveFont(font, fontSize).get(), text, kUnbounded).x;
+  return TextMeasurer::Measure(ResolveFont(font, MeasuredPixelSize(DrawnFontSize())).get(), text, kUnbounded)
+      .x;
 }
 
 float Text::preferredHeight() const {
@@ -64,7 +77,8 @@ float Text::preferredHeight() const {
 Vec2 Text::GetPreferredValues(float width) const {
   const bool wraps = horizontalOverflow == HorizontalWrapMode::Wrap;
   if (text.empty() || fontSize <= 0) return {};
-  return TextMeasurer::Measure(ResolveFont(font, fontSize).get(), text, wraps ? width : kUnbounded);
+  return TextMeasurer::Measure(ResolveFont(font, MeasuredPixelSize(DrawnFontSize())).get(), text,
+                               wraps ? width : kUnbounded);
 }
 
 }  // namespace engine

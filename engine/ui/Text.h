@@ -40,6 +40,11 @@ class Text : public Graphic {
   // font again. A path that does not load leaves the labels on their own fonts.
   static void SetFontOverride(std::string fontPath);
   static const std::string& fontOverride() { return _fontOverride; }
+  // One factor on every label's font size, drawn and measured (the player's text size); 1 is each label as
+  // laid out. Glyphs are rasterised at the scaled size, so larger text stays sharp. Not finite or not
+  // positive restores 1.
+  static void SetSizeScale(float scale);
+  static float sizeScale() { return _sizeScale; }
 
   static constexpr const char* kTypeName = "Text";
 
@@ -51,6 +56,9 @@ class Text : public Graphic {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+
+  // The font size the label is drawn and measured at, in canvas units: fontSize times sizeScale().
+  float DrawnFontSize() const { return static_cast<float>(fontSize) * _sizeScale; }
 
   // The width the text needs on one line per line break (no wrapping).
   float preferredWidth() const;
@@ -64,6 +72,7 @@ class Text : public Graphic {
 
   static inline FontResolver _fontResolver;
   static inline std::string _fontOverride;
+  static inline float _sizeScale = 1;
 };
 
 }  // namespace engine

@@ -95,9 +95,11 @@ void UiRenderer::Install(Scene& scene) {
 void UiRenderer::Draw(RenderBackend& backend) {
   _backend = &backend;
   ++_frame;
-  if (_assetsRoot != Resources::Root().native()) {
+  if (_assetsRoot != Resources::Root().native() ||
+      _spriteVariantRevision != Resources::SpriteVariantRevision()) {
     _sprites.clear();
     _assetsRoot = Resources::Root().native();
+    _spriteVariantRevision = Resources::SpriteVariantRevision();
   }
   _screenFromWorld = ScreenSpace::ScreenToWorldMatrix().Inverse();
   // Canvases sit on root objects; a canvas further down lays out, and draws, as part of the tree above it.
@@ -301,7 +303,7 @@ void UiRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rect
   const float opacity = color.a * alpha;
   if (text.text.empty() || opacity <= 0 || text.fontSize <= 0) return;
   const Vec2 scale = PixelScale(toScreen);
-  const int pixelSize = Mathf::RoundToInt(static_cast<float>(text.fontSize) * scale.y);
+  const int pixelSize = Mathf::RoundToInt(text.DrawnFontSize() * scale.y);
   if (pixelSize <= 0 || scale.x <= 0) return;
   const std::shared_ptr<Font> font = Text::ResolveFont(text.font, pixelSize);
   if (!font) return;

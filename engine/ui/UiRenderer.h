@@ -120,6 +120,7 @@ class UiRenderer {
   std::unordered_map<TextKey, RenderedText, TextHash, TextEqual> _texts;
   std::vector<std::string> _lines;  // layout scratch for texts not yet cached
   std::string _assetsRoot;          // the sprites below came from this root
+  int _spriteVariantRevision = 0;   // and this Resources::SpriteVariantRevision
   std::map<SizedPathKey, Sprite, SizedPathOrder> _sprites;
 };
 

@@ -1,6 +1,7 @@
 #include "game/Components.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/battle/DamageFadeToWhite.h"
 #include "game/battle/DropCoinEffectController.h"
 #include "game/battle/EnemyAI.h"
@@ -41,6 +42,7 @@
 #include "game/menus/WarriorUpgradeCellController.h"
 #include "game/menus/WavePreview.h"
 #include "game/menus/WavePreviewEntry.h"
+#include "game/menus/YourDataPanelController.h"
 #include "game/presentation/ButtonPressMover.h"
 #include "game/presentation/CanvasLetterbox.h"
 #include "game/presentation/DeactivateSelfObject.h"
@@ -126,6 +128,8 @@ void RegisterGameComponents() {
 
   // The settings tab.
   ComponentRegistry::Register<SettingsMenuController>();
+  // Settings: the "Your data" panel.
+  ComponentRegistry::Register<YourDataPanelController>();
 
   // The battle summary on the game-over screen and the wave preview on the preparation screen.
   ComponentRegistry::Register<TemplateSlot>();
@@ -145,4 +149,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<Draggable>();
   ComponentRegistry::Register<UiInput>();
   ComponentRegistry::Register<Wanderer>();
+
+  // The built-in player (--autoplay).
+  ComponentRegistry::Register<AutoPlayer>();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/GlobalVars.h"
+#include "game/foundation/UiPalette.h"
 
 namespace BrindlewoodGames {
 namespace {
@@ -30,6 +31,8 @@ void GameSettings::Apply() {
   engine::Canvas::SetUiScale(UiScaleFor(GlobalVars::screenScalePercent));
   // A language without a row keeps every label on the font it was designed with.
   engine::Text::SetFontOverride(GlobalVars::getLanguageFont(GlobalVars::languageChoosed).value_or(""));
+  engine::Text::SetSizeScale(static_cast<float>(TextSizePercent()) / 100.0f);
+  UiPalette::Use(Palette());
 }
 
 void GameSettings::SetGameSpeed(float timeScale) {
@@ -73,6 +76,38 @@ void GameSettings::SetSwitch(const char* key, bool on) {
   if (store == nullptr) return;
   store->SetInt(key, on ? 1 : 0);
   store->Save();
+}
+
+int GameSettings::TextSizePercent() {
+  const engine::SettingsStore* store = engine::SettingsStore::Current();
+  return NearestTextSizePercent(store == nullptr ? kTextSizePercents[0]
+                                                 : store->GetInt(kTextSizeKey, kTextSizePercents[0]));
+}
+
+void GameSettings::SetTextSizePercent(int percent) {
+  if (engine::SettingsStore* store = engine::SettingsStore::Current()) {
+    store->SetInt(kTextSizeKey, NearestTextSizePercent(percent));
+    store->Save();
+  }
+  Apply();
+}
+
+int GameSettings::NearestTextSizePercent(int percent) {
+  return Nearest(kTextSizePercents, percent);
+}
+
+ColorPalette GameSettings::Palette() {
+  const engine::SettingsStore* store = engine::SettingsStore::Current();
+  if (store == nullptr) return ColorPalette::Standard;
+  return Parse<ColorPalette>(store->GetString(kColorPaletteKey, "")).value_or(ColorPalette::Standard);
+}
+
+void GameSettings::SetPalette(ColorPalette palette) {
+  if (engine::SettingsStore* store = engine::SettingsStore::Current()) {
+    store->SetString(kColorPaletteKey, ToString(palette));
+    store->Save();
+  }
+  Apply();
 }
 
 float GameSettings::UiScaleFor(int screenScalePercent) {

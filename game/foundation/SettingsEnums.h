@@ -36,6 +36,10 @@ enum class QualitySettingsModes { Low = 0, Medium = 1, High = 2, Ultra = 3 };
 
 enum class AntialiasingSettingsModes { Off = 0, X2 = 1, X4 = 2, X8 = 3 };
 
+// The colours of tiers and of the grid's highlights; ColorBlindSafe keeps them apart under the common
+// colour-vision deficiencies.
+enum class ColorPalette { Standard = 0, ColorBlindSafe = 1 };
+
 }  // namespace BrindlewoodGames
 
 template <>
@@ -57,4 +61,8 @@ struct EnumNames<BrindlewoodGames::QualitySettingsModes> {
 template <>
 struct EnumNames<BrindlewoodGames::AntialiasingSettingsModes> {
   static constexpr std::array<std::string_view, 4> names{"Off", "X2", "X4", "X8"};
+};
+template <>
+struct EnumNames<BrindlewoodGames::ColorPalette> {
+  static constexpr std::array<std::string_view, 2> names{"Standard", "ColorBlindSafe"};
 };

@@ -8,8 +8,11 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/UiPalette.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryItem.h"
+
+using BrindlewoodGames::UiPalette;
 
 namespace {
 
@@ -28,10 +31,6 @@ void FootprintTiles::Fields(engine::FieldVisitor& visitor) {
   Component::Fields(visitor);
   visitor.Field("tileSprite", tileSprite);
   visitor.Field("tileInset", tileInset);
-  visitor.Field("commonColor", commonColor);
-  visitor.Field("rareColor", rareColor);
-  visitor.Field("epicColor", epicColor);
-  visitor.Field("refusedColor", refusedColor);
 }
 
 void FootprintTiles::LateUpdate() {
@@ -41,7 +40,7 @@ void FootprintTiles::LateUpdate() {
   const Layout layout{item->Shape, item->width, item->height, item->OnSide(), CellSize(*item)};
   if (layout != _laidOut) LayOut(*item, layout);
   _refused = DropRefused(*item);
-  const engine::Color color = _refused ? refusedColor : TierColor(*item);
+  const engine::Color color = _refused ? UiPalette::ColorOf(UiPalette::Role::Refused) : TierColor(*item);
   for (size_t i = 0; i < _cells.size(); ++i) {
     if (engine::Image* tile = _tiles[i].Get()) tile->color = color;
   }
@@ -132,19 +131,12 @@ engine::Image* FootprintTiles::Tile(int index) const {
   return _tiles[static_cast<size_t>(index)].Get();
 }
 
-engine::Color FootprintTiles::TierColor(const InventoryItem& item) const {
-  if (item.M_item() == nullptr) return commonColor;
+engine::Color FootprintTiles::TierColor(const InventoryItem& item) {
+  if (item.M_item() == nullptr) return UiPalette::TileColor(WarriorTier::Common);
   try {
-    switch (item.Tier()) {
-      case WarriorTier::Rare:
-        return rareColor;
-      case WarriorTier::Epic:
-        return epicColor;
-      default:
-        return commonColor;
-    }
+    return UiPalette::TileColor(item.Tier());
   } catch (const std::exception&) {
-    return commonColor;  // an identifier that names no tier
+    return UiPalette::TileColor(WarriorTier::Common);  // an identifier that names no tier
   }
 }
 

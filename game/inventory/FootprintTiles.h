@@ -3,7 +3,7 @@
 // picture, so that a placed 1 x 3 or L-shaped item shows exactly which cells it fills. The tiles follow
 // turns (a turned footprint is built from the swapped size, and the L is not turned with the picture). While
 // the item is held over a spot where it would not land as it is (over items it would push out, or across the
-// grid's edge) the tiles take the refused colour.
+// grid's edge) the tiles take the refused colour. The colours are the current palette's (UiPalette).
 //
 // Put it on the item template beside InventoryItem. The tiles live under a holder object that becomes the
 // item's first child; the holder carries no image, so the item's picture stays its first child with one.
@@ -34,10 +34,6 @@ class FootprintTiles : public engine::Component {
 
   std::string tileSprite;  // empty: plain colour
   float tileInset = 4;     // canvas units between a tile and its cell's edge
-  engine::Color commonColor{0.24f, 0.35f, 0.39f, 1};
-  engine::Color rareColor{0.14f, 0.31f, 0.62f, 1};
-  engine::Color epicColor{0.39f, 0.16f, 0.58f, 1};
-  engine::Color refusedColor{0.85f, 0.28f, 0.23f, 1};
 
   // The tiles on show, in footprint order; their cells are FootprintCells.
   int TileCount() const { return static_cast<int>(_cells.size()); }
@@ -62,7 +58,8 @@ class FootprintTiles : public engine::Component {
   void LayOut(const InventoryItem& item, const Layout& layout);
   void FitPictureIntoCorner(const InventoryItem& item, const Layout& layout);
   engine::Image* TileAt(size_t index);
-  engine::Color TierColor(const InventoryItem& item) const;
+  // The footprint tile colour of the item's tier in the current palette.
+  static engine::Color TierColor(const InventoryItem& item);
 
   engine::Ref<engine::RectTransform> _holder;
   std::vector<engine::Ref<engine::Image>> _tiles;  // grown as needed, never shrunk: extra ones are hidden

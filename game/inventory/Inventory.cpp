@@ -23,8 +23,11 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSounds.h"
+#include "game/foundation/UiPalette.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/ItemList.h"
+
+using BrindlewoodGames::UiPalette;
 
 namespace {
 
@@ -92,6 +95,26 @@ void Inventory::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("totalHealthChangeText", totalHealthChangeText);
   visitor.Field("totalShieldChangeText", totalShieldChangeText);
   visitor.Field("IsEnabled", IsEnabled);
+}
+
+void Inventory::Awake() {
+  TakePaletteColors();
+}
+
+void Inventory::LateUpdate() {
+  if (_paletteRevision == UiPalette::Revision()) return;
+  TakePaletteColors();
+  SetHighlight({}, HighlightState::Default);
+}
+
+void Inventory::TakePaletteColors() {
+  using Role = UiPalette::Role;
+  _paletteRevision = UiPalette::Revision();
+  defaultColor = UiPalette::ColorOf(Role::GridDefault);
+  hoveredColor = UiPalette::ColorOf(Role::GridHovered);
+  highlightColor = UiPalette::ColorOf(Role::GridHighlight);
+  collisionColor = UiPalette::ColorOf(Role::GridCollision);
+  mergeColor = UiPalette::ColorOf(Role::GridMerge);
 }
 
 void Inventory::OnEnable() {

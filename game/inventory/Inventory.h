@@ -33,8 +33,12 @@ class Inventory : public engine::Component {
   const char* TypeName() const override { return kTypeName; }
   void Fields(engine::FieldVisitor& visitor) override;
   void Methods(engine::MethodVisitor& visitor) override;  // what controls in scenes call
+  // The cell colours from the current palette.
+  void Awake() override;
   // Every activation: no selection, default colours, no shakes.
   void OnEnable() override;
+  // A switch of palette since the colours were taken repaints the cells in the new one.
+  void LateUpdate() override;
   // First active: find the player, build the cells, collect the side slots.
   void Start() override;
   // A held item cannot outlive a hidden grid: its hold ends.
@@ -55,6 +59,7 @@ class Inventory : public engine::Component {
   engine::Ref<engine::GameObject> player;
   engine::Ref<engine::GameObject> itemPrefab;  // original of an item
   engine::Ref<engine::Transform> NonInventoryParent;
+  // The five cell colours are the palette's (UiPalette), taken at Awake and at every switch of palette.
   engine::Color defaultColor = engine::Color::White();
   engine::Color hoveredColor = engine::Color::White();
   engine::Color highlightColor = engine::Color::White();
@@ -163,6 +168,8 @@ class Inventory : public engine::Component {
   void UpdateTotalValuesChangeMergeItem(const InventoryItem& itemToMerge);
 
  private:
+  void TakePaletteColors();
+  int _paletteRevision = -1;  // UiPalette::Revision the colours were taken at
   struct Totals {
     int damage = 0;
     int health = 0;

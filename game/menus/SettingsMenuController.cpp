@@ -1,8 +1,11 @@
 #include "game/menus/SettingsMenuController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/MethodVisitor.h"
 #include "engine/ui/Button.h"
@@ -10,6 +13,7 @@
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/GlobalVars.h"
 
+using BrindlewoodGames::ColorPalette;
 using BrindlewoodGames::GameSettings;
 using BrindlewoodGames::GlobalVars;
 using BrindlewoodGames::LanguagesAvailable;
@@ -47,6 +51,18 @@ std::string SpacedName(std::string_view name) {
   return spaced;
 }
 
+std::string Percent(int percent) {
+  return std::to_string(percent) + " %";
+}
+
+const char* OnOff(bool on) {
+  return on ? "On" : "Off";
+}
+
+const char* PaletteName(ColorPalette palette) {
+  return palette == ColorPalette::ColorBlindSafe ? "Colour-blind" : "Standard";
+}
+
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
   if (label) label->text = std::move(text);
 }
@@ -67,6 +83,21 @@ void SettingsMenuController::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("analyticsPreviousButton", analyticsPreviousButton);
   visitor.Field("analyticsNextButton", analyticsNextButton);
   visitor.Field("analyticsText", analyticsText);
+  visitor.Field("soundVolumePreviousButton", soundVolumePreviousButton);
+  visitor.Field("soundVolumeNextButton", soundVolumeNextButton);
+  visitor.Field("soundVolumeText", soundVolumeText);
+  visitor.Field("soundMutedPreviousButton", soundMutedPreviousButton);
+  visitor.Field("soundMutedNextButton", soundMutedNextButton);
+  visitor.Field("soundMutedText", soundMutedText);
+  visitor.Field("damageNumbersPreviousButton", damageNumbersPreviousButton);
+  visitor.Field("damageNumbersNextButton", damageNumbersNextButton);
+  visitor.Field("damageNumbersText", damageNumbersText);
+  visitor.Field("palettePreviousButton", palettePreviousButton);
+  visitor.Field("paletteNextButton", paletteNextButton);
+  visitor.Field("paletteText", paletteText);
+  visitor.Field("textSizePreviousButton", textSizePreviousButton);
+  visitor.Field("textSizeNextButton", textSizeNextButton);
+  visitor.Field("textSizeText", textSizeText);
 }
 
 void SettingsMenuController::Methods(engine::MethodVisitor& visitor) {
@@ -78,6 +109,13 @@ void SettingsMenuController::Methods(engine::MethodVisitor& visitor) {
   visitor.Method("NextScreenScaleClicked", &SettingsMenuController::NextScreenScaleClicked);
   visitor.Method("PreviousScreenScaleClicked", &SettingsMenuController::PreviousScreenScaleClicked);
   visitor.Method("AnalyticsSwitchClicked", &SettingsMenuController::AnalyticsSwitchClicked);
+  visitor.Method("NextSoundVolumeClicked", &SettingsMenuController::NextSoundVolumeClicked);
+  visitor.Method("PreviousSoundVolumeClicked", &SettingsMenuController::PreviousSoundVolumeClicked);
+  visitor.Method("SoundMutedSwitchClicked", &SettingsMenuController::SoundMutedSwitchClicked);
+  visitor.Method("DamageNumbersSwitchClicked", &SettingsMenuController::DamageNumbersSwitchClicked);
+  visitor.Method("PaletteSwitchClicked", &SettingsMenuController::PaletteSwitchClicked);
+  visitor.Method("NextTextSizeClicked", &SettingsMenuController::NextTextSizeClicked);
+  visitor.Method("PreviousTextSizeClicked", &SettingsMenuController::PreviousTextSizeClicked);
 }
 
 void SettingsMenuController::Awake() {
@@ -91,6 +129,16 @@ void SettingsMenuController::Awake() {
   Bind(screenScaleNextButton, &SettingsMenuController::NextScreenScaleClicked);
   Bind(analyticsPreviousButton, &SettingsMenuController::AnalyticsSwitchClicked);
   Bind(analyticsNextButton, &SettingsMenuController::AnalyticsSwitchClicked);
+  Bind(soundVolumePreviousButton, &SettingsMenuController::PreviousSoundVolumeClicked);
+  Bind(soundVolumeNextButton, &SettingsMenuController::NextSoundVolumeClicked);
+  Bind(soundMutedPreviousButton, &SettingsMenuController::SoundMutedSwitchClicked);
+  Bind(soundMutedNextButton, &SettingsMenuController::SoundMutedSwitchClicked);
+  Bind(damageNumbersPreviousButton, &SettingsMenuController::DamageNumbersSwitchClicked);
+  Bind(damageNumbersNextButton, &SettingsMenuController::DamageNumbersSwitchClicked);
+  Bind(palettePreviousButton, &SettingsMenuController::PaletteSwitchClicked);
+  Bind(paletteNextButton, &SettingsMenuController::PaletteSwitchClicked);
+  Bind(textSizePreviousButton, &SettingsMenuController::PreviousTextSizeClicked);
+  Bind(textSizeNextButton, &SettingsMenuController::NextTextSizeClicked);
 }
 
 void SettingsMenuController::OnEnable() {
@@ -135,6 +183,56 @@ void SettingsMenuController::AnalyticsSwitchClicked() {
   RefreshTexts();
 }
 
+void SettingsMenuController::NextSoundVolumeClicked() {
+  StepSoundVolume(1);
+}
+
+void SettingsMenuController::PreviousSoundVolumeClicked() {
+  StepSoundVolume(-1);
+}
+
+void SettingsMenuController::SoundMutedSwitchClicked() {
+  if (engine::SoundPlayer* player = engine::SoundPlayer::Current()) player->SetMuted(!player->IsMuted());
+  RefreshTexts();
+}
+
+void SettingsMenuController::DamageNumbersSwitchClicked() {
+  const char* key = GameSettings::kDamageNumbersKey;
+  GameSettings::SetSwitch(key, !GameSettings::IsSwitchOn(key));
+  RefreshTexts();
+}
+
+void SettingsMenuController::PaletteSwitchClicked() {
+  const bool standard = GameSettings::Palette() == ColorPalette::Standard;
+  GameSettings::SetPalette(standard ? ColorPalette::ColorBlindSafe : ColorPalette::Standard);
+  RefreshTexts();
+}
+
+void SettingsMenuController::NextTextSizeClicked() {
+  StepTextSize(1);
+}
+
+void SettingsMenuController::PreviousTextSizeClicked() {
+  StepTextSize(-1);
+}
+
+void SettingsMenuController::StepSoundVolume(int step) {
+  engine::SoundPlayer* player = engine::SoundPlayer::Current();
+  if (player == nullptr) return;
+  // From the nearest step, so a stored 0.83 moves to 0.9 or 0.8 and the row always shows whole tenths.
+  const int steps = static_cast<int>(std::lround(1.0f / GameSettings::kSoundVolumeStep));
+  const int at = static_cast<int>(std::lround(player->Volume() * static_cast<float>(steps)));
+  player->SetVolume(static_cast<float>(std::clamp(at + step, 0, steps)) / static_cast<float>(steps));
+  RefreshTexts();
+}
+
+void SettingsMenuController::StepTextSize(int step) {
+  const auto& percents = GameSettings::kTextSizePercents;
+  const int at = IndexOf(percents, GameSettings::TextSizePercent());
+  GameSettings::SetTextSizePercent(percents[Wrapped(at, step, static_cast<int>(percents.size()))]);
+  RefreshTexts();
+}
+
 void SettingsMenuController::StepGameSpeed(int step) {
   const auto& speeds = GameSettings::kGameSpeeds;
   const int at = IndexOf(speeds, GameSettings::NearestGameSpeed(GlobalVars::gameSpeedTimeScale));
@@ -161,5 +259,12 @@ void SettingsMenuController::RefreshTexts() {
   SetText(languageText, SpacedName(ToString(GlobalVars::languageChoosed)));
   SetText(screenScaleText,
           ScreenScaleName(GameSettings::NearestScreenScalePercent(GlobalVars::screenScalePercent)));
-  SetText(analyticsText, GameSettings::IsAnalyticsFileOn() ? "On" : "Off");
+  SetText(analyticsText, OnOff(GameSettings::IsAnalyticsFileOn()));
+  const engine::SoundPlayer* player = engine::SoundPlayer::Current();
+  const float volume = player != nullptr ? player->Volume() : engine::SoundPlayer::kDefaultVolume;
+  SetText(soundVolumeText, Percent(static_cast<int>(std::lround(volume * 100))));
+  SetText(soundMutedText, OnOff(player != nullptr && player->IsMuted()));
+  SetText(damageNumbersText, OnOff(GameSettings::IsSwitchOn(GameSettings::kDamageNumbersKey)));
+  SetText(paletteText, PaletteName(GameSettings::Palette()));
+  SetText(textSizeText, Percent(GameSettings::TextSizePercent()));
 }

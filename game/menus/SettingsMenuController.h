@@ -1,7 +1,8 @@
 #pragma once
-// The settings tab of the main menu: game speed, language, screen scale and the local analytics file. Each
-// row has a previous and a next control around the current value; a press changes the setting, puts it to
-// work and saves it at once (GameSettings).
+// The settings tab of the main menu: game speed, language, screen scale, sound volume and mute, the floating
+// damage numbers, the colour palette, the text size and the local analytics file. Each row has a previous
+// and a next control around the current value; a press changes the setting, puts it to work and saves it
+// at once (GameSettings; the sound through engine::SoundPlayer, which keeps its own two settings).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -35,6 +36,21 @@ class SettingsMenuController : public engine::Component {
   engine::Ref<engine::Button> analyticsPreviousButton;
   engine::Ref<engine::Button> analyticsNextButton;
   engine::Ref<engine::Text> analyticsText;
+  engine::Ref<engine::Button> soundVolumePreviousButton;
+  engine::Ref<engine::Button> soundVolumeNextButton;
+  engine::Ref<engine::Text> soundVolumeText;
+  engine::Ref<engine::Button> soundMutedPreviousButton;
+  engine::Ref<engine::Button> soundMutedNextButton;
+  engine::Ref<engine::Text> soundMutedText;
+  engine::Ref<engine::Button> damageNumbersPreviousButton;
+  engine::Ref<engine::Button> damageNumbersNextButton;
+  engine::Ref<engine::Text> damageNumbersText;
+  engine::Ref<engine::Button> palettePreviousButton;
+  engine::Ref<engine::Button> paletteNextButton;
+  engine::Ref<engine::Text> paletteText;
+  engine::Ref<engine::Button> textSizePreviousButton;
+  engine::Ref<engine::Button> textSizeNextButton;
+  engine::Ref<engine::Text> textSizeText;
 
   // Each steps through the offered values and wraps at either end.
   void NextGameSpeedClicked();
@@ -45,6 +61,15 @@ class SettingsMenuController : public engine::Component {
   void PreviousScreenScaleClicked();
   // On to off and back; both controls of the row do it.
   void AnalyticsSwitchClicked();
+  // A tenth louder or quieter, stopping at silence and at full volume; nothing without a sound player.
+  void NextSoundVolumeClicked();
+  void PreviousSoundVolumeClicked();
+  // Switches, as the analytics one: both controls of a row flip it.
+  void SoundMutedSwitchClicked();
+  void DamageNumbersSwitchClicked();
+  void PaletteSwitchClicked();
+  void NextTextSizeClicked();
+  void PreviousTextSizeClicked();
 
   void RefreshTexts();
 
@@ -52,5 +77,7 @@ class SettingsMenuController : public engine::Component {
   void StepGameSpeed(int step);
   void StepLanguage(int step);
   void StepScreenScale(int step);
+  void StepSoundVolume(int step);
+  void StepTextSize(int step);
   void Bind(const engine::Ref<engine::Button>& button, void (SettingsMenuController::*handler)());
 };

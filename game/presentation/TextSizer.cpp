@@ -69,7 +69,10 @@ void TextSizer::Update() {
   const engine::Vec2 size = OwnSize();
   const engine::Vec2 sizeChange = size - _lastSize;
   const bool sameSize = sizeChange.x * sizeChange.x + sizeChange.y * sizeChange.y < 1e-10f;
-  if (Text->text == _lastText && sameSize && !_forceRefresh && ControlAxes == _lastControlAxes) return;
+  // A change of the player's text size changes what the text needs without changing the text.
+  const bool sameScale = engine::Text::sizeScale() == _lastSizeScale;
+  if (Text->text == _lastText && sameSize && sameScale && !_forceRefresh && ControlAxes == _lastControlAxes)
+    return;
   Fit();
 }
 
@@ -98,4 +101,5 @@ void TextSizer::Fit() {
   _lastSize = OwnSize();
   _forceRefresh = false;
   _lastControlAxes = ControlAxes;
+  _lastSizeScale = engine::Text::sizeScale();
 }

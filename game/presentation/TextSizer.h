@@ -1,6 +1,7 @@
 #pragma once
 // Resizes its panel (and optionally the text's own rectangle) to fit the text it shows, within minimum and
-// maximum sizes per axis. Fits only when the text, its own size or the axes changed, or after Refresh.
+// maximum sizes per axis. Fits only when the text, its own size, the axes or the player's text size
+// (engine::Text::sizeScale) changed, or after Refresh.
 // Open for extension: the bounds, the per-frame step and Refresh can be overridden.
 #include <limits>
 #include <string>
@@ -51,6 +52,7 @@ class TextSizer : public engine::Component {
   std::string _lastText;
   Mode _lastControlAxes = Mode::None;
   engine::Vec2 _lastSize{0, 0};
+  float _lastSizeScale = 1;
   bool _forceRefresh = false;
   bool _isTextNull = true;
   engine::Ref<engine::RectTransform> _textRectTransform;

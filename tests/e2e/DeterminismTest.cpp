@@ -19,7 +19,7 @@ using testing_support::RunGame;
 namespace {
 
 // The state hash of the golden run; the normal and the sanitizer build must both reach it.
-constexpr std::uint64_t kGoldenStateHash = 0x9d52489a26ef6b4cull;
+constexpr std::uint64_t kGoldenStateHash = 0xab41de3011c9ff78ull;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;

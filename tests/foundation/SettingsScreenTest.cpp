@@ -13,6 +13,8 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/analytics/JsonLinesAnalytics.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
@@ -25,7 +27,9 @@
 #include "game/Components.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/GlobalVars.h"
+#include "game/foundation/UiPalette.h"
 #include "game/menus/SettingsMenuController.h"
+#include "game/presentation/TextSizer.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDirectory.h"
 
@@ -61,6 +65,7 @@ class SettingsScreenTest : public testing_support::SceneFixture {
     GlobalVars::LoadGameData();
     GameSettings::Apply();
     analyticsOnAtNextLaunch = GameSettings::IsAnalyticsFileOn();
+    damageNumbersAtNextLaunch = GameSettings::IsSwitchOn(GameSettings::kDamageNumbersKey);
     SettingsStore::SetCurrent(&store);
   }
 
@@ -68,6 +73,7 @@ class SettingsScreenTest : public testing_support::SceneFixture {
   SettingsStore store;
   engine::GameObject* canvas = nullptr;
   bool analyticsOnAtNextLaunch = true;
+  bool damageNumbersAtNextLaunch = true;
 };
 
 TEST_F(SettingsScreenTest, OpensWithoutWarningsShowingAndApplyingTheStoredSettings) {
@@ -118,6 +124,20 @@ TEST_F(SettingsScreenTest, EachControlStoresItsChangeAtOnceAndTheNextLaunchReads
        &SettingsMenuController::screenScaleText},
       {&SettingsMenuController::analyticsNextButton, "Off", [this] { return !analyticsOnAtNextLaunch; },
        &SettingsMenuController::analyticsText},
+      {&SettingsMenuController::damageNumbersPreviousButton, "Off",
+       [this] { return !damageNumbersAtNextLaunch; }, &SettingsMenuController::damageNumbersText},
+      {&SettingsMenuController::paletteNextButton, "Colour-blind",
+       [] {
+         return UiPalette::Current() == ColorPalette::ColorBlindSafe &&
+                engine::Resources::SpriteVariant() == "Palettes/ColorBlindSafe";
+       },
+       &SettingsMenuController::paletteText},
+      {&SettingsMenuController::textSizeNextButton, "115 %",
+       [] { return std::abs(engine::Text::sizeScale() - 1.15f) < 1e-6f; },
+       &SettingsMenuController::textSizeText},
+      {&SettingsMenuController::textSizeNextButton, "130 %",
+       [] { return std::abs(engine::Text::sizeScale() - 1.3f) < 1e-6f; },
+       &SettingsMenuController::textSizeText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -129,6 +149,7 @@ TEST_F(SettingsScreenTest, EachControlStoresItsChangeAtOnceAndTheNextLaunchReads
   // What was changed first is still there after the later changes.
   EXPECT_EQ(GlobalVars::gameSpeedTimeScale, 3);
   EXPECT_EQ(GlobalVars::languageChoosed, LanguagesAvailable::Russian);
+  EXPECT_EQ(UiPalette::Current(), ColorPalette::ColorBlindSafe);
 }
 
 TEST_F(SettingsScreenTest, StepsWrapAtBothEnds) {
@@ -232,6 +253,74 @@ TEST_F(SettingsScreenTest, TheChosenLanguagesFontIsUsedForEveryLabelUntilALangua
   // A font file that is missing leaves the labels on their own fonts.
   engine::Text::SetFontOverride("Fonts/NoSuchFont");
   EXPECT_EQ(engine::Text::ResolveFont(ownFont->font, 24), font("Fonts/DefaultFontBold"));
+}
+
+TEST_F(SettingsScreenTest, TheSoundRowsReachThePlayerAndTheStoreAtOnce) {
+  engine::RecordingAudio output;
+  engine::SoundPlayer player(&output, &store);
+  engine::SoundPlayer::SetCurrent(&player);
+  SettingsMenuController* menu = OpenScreen();
+  ASSERT_NE(menu, nullptr);
+  StepFrames(1);
+  EXPECT_EQ(menu->soundVolumeText->text, "80 %");
+  struct Case {
+    void (SettingsMenuController::*press)();
+    const char* volumeShown;
+    float volume;
+    bool muted;
+  };
+  const Case cases[] = {
+      {&SettingsMenuController::NextSoundVolumeClicked, "90 %", 0.9f, false},
+      {&SettingsMenuController::NextSoundVolumeClicked, "100 %", 1.0f, false},
+      {&SettingsMenuController::NextSoundVolumeClicked, "100 %", 1.0f, false},  // stops at full volume
+      {&SettingsMenuController::SoundMutedSwitchClicked, "100 %", 1.0f, true},
+      {&SettingsMenuController::PreviousSoundVolumeClicked, "90 %", 0.9f, true},  // muted, still set
+      {&SettingsMenuController::SoundMutedSwitchClicked, "90 %", 0.9f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volumeShown);
+    (menu->*c.press)();
+    EXPECT_EQ(menu->soundVolumeText->text, c.volumeShown);
+    EXPECT_EQ(menu->soundMutedText->text, c.muted ? "On" : "Off");
+    EXPECT_NEAR(output.PlayingVolume(), c.muted ? 0 : c.volume, 1e-6f) << "applied to the voices sounding";
+    const engine::SoundPlayer nextLaunch(nullptr, &store);
+    EXPECT_NEAR(nextLaunch.Volume(), c.volume, 1e-6f);
+    EXPECT_EQ(nextLaunch.IsMuted(), c.muted);
+  }
+  for (int i = 0; i < 12; ++i) menu->PreviousSoundVolumeClicked();
+  EXPECT_EQ(menu->soundVolumeText->text, "0 %");
+  EXPECT_FALSE(player.Play("Sounds/Roll")) << "silence plays nothing";
+  engine::SoundPlayer::SetCurrent(nullptr);
+}
+
+TEST_F(SettingsScreenTest, TheTextSizeEnlargesEveryLabelAndTheSizersRefit) {
+  engine::GameObject* panel = Create("Panel", canvas);
+  panel->AddComponent<engine::RectTransform>();
+  engine::GameObject* label = Create("Label", panel);
+  label->AddComponent<engine::RectTransform>();
+  auto* text = label->AddComponent<engine::Text>();
+  text->text = "Damage numbers";
+  text->fontSize = 40;
+  auto* sizer = panel->AddComponent<TextSizer>();
+  sizer->Text = text;
+  sizer->ControlAxes = TextSizer::Mode::Horizontal;
+  StepFrames(2);
+  const float width = text->preferredWidth();
+  const float panelWidth = panel->GetComponent<engine::RectTransform>()->sizeDelta().x;
+  for (const int percent : GameSettings::kTextSizePercents) {
+    SCOPED_TRACE(percent);
+    GameSettings::SetTextSizePercent(percent);
+    StepFrames(1);
+    const float scale = static_cast<float>(percent) / 100;
+    EXPECT_NEAR(text->preferredWidth() / width, scale, 0.05f);
+    EXPECT_NEAR(panel->GetComponent<engine::RectTransform>()->sizeDelta().x / panelWidth, scale, 0.05f);
+    EXPECT_EQ(store.GetInt(GameSettings::kTextSizeKey), percent);
+  }
+  // A hand-edited value is read as the nearest offered one.
+  store.SetInt(GameSettings::kTextSizeKey, 500);
+  LoadAsNextLaunch();
+  EXPECT_EQ(GameSettings::TextSizePercent(), 130);
+  EXPECT_FLOAT_EQ(engine::Text::sizeScale(), 1.3f);
 }
 
 int LineCount(const std::filesystem::path& file) {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/data/Resources.h"
 #include "engine/ui/Image.h"
+#include "game/foundation/UiPalette.h"
 #include "game/inventory/FootprintTiles.h"
 #include "tests/inventory/DragFixture.h"
 
@@ -88,21 +90,40 @@ TEST_F(FootprintTilesTest, TilesTakeTheTierColourAndDrawBelowThePicture) {
   Inventory* grid = MakeDragGrid(4, 4);
   const struct {
     const char* id;
-    engine::Color FootprintTiles::*color;
-  } tiers[] = {{"warrior_bow_common", &FootprintTiles::commonColor},
-               {"warrior_sword_rare", &FootprintTiles::rareColor},
-               {"warrior_shield_epic", &FootprintTiles::epicColor}};
+    WarriorTier tier;
+  } tiers[] = {{"warrior_bow_common", WarriorTier::Common},
+               {"warrior_sword_rare", WarriorTier::Rare},
+               {"warrior_shield_epic", WarriorTier::Epic}};
   int column = 0;
   for (const auto& tier : tiers) {
     SCOPED_TRACE(tier.id);
     InventoryItem* item = Place(*grid, tier.id, {column++, 0});
     const FootprintTiles* tiles = TilesOf(*item);
-    EXPECT_EQ(tiles->Tile(0)->color, (*tiles).*(tier.color));
+    EXPECT_EQ(tiles->Tile(0)->color, BrindlewoodGames::UiPalette::TileColor(tier.tier));
     // The holder of the tiles comes before the picture, and the picture is still the item's picture.
     const engine::Transform* holder = tiles->Tile(0)->transform()->parent()->parent();
     EXPECT_LT(holder->GetSiblingIndex(), item->Picture()->transform()->GetSiblingIndex());
     EXPECT_EQ(item->Picture()->sprite(), item->M_item()->spritePath);
   }
+}
+
+TEST_F(FootprintTilesTest, ASwitchOfPaletteRecoloursTilesCellsAndPicturesAtOnce) {
+  using BrindlewoodGames::ColorPalette;
+  using BrindlewoodGames::UiPalette;
+  Inventory* grid = MakeDragGrid(4, 4);
+  InventoryItem* item = Place(*grid, "warrior_shield_epic", {0, 0});
+  UiPalette::Use(ColorPalette::ColorBlindSafe);
+  StepFrames(1);
+  EXPECT_EQ(TilesOf(*item)->Tile(0)->color,
+            UiPalette::ColorOf(ColorPalette::ColorBlindSafe, UiPalette::Role::TileEpic));
+  EXPECT_EQ(grid->highlightColor,
+            UiPalette::ColorOf(ColorPalette::ColorBlindSafe, UiPalette::Role::GridHighlight));
+  EXPECT_NE(grid->highlightColor, UiPalette::ColorOf(ColorPalette::Standard, UiPalette::Role::GridHighlight));
+  // The pictures load from the palette's own drawing of the same sprite.
+  EXPECT_EQ(engine::Resources::SpriteVariant(), "Palettes/ColorBlindSafe");
+  const auto variant = engine::Resources::LoadTexture(item->Picture()->sprite(), 64);
+  UiPalette::Use(ColorPalette::Standard);
+  EXPECT_NE(engine::Resources::LoadTexture(item->Picture()->sprite(), 64), variant);
 }
 
 TEST_F(FootprintTilesTest, TheHeldItemShowsTheRefusedColourOverItemsItWouldPushOutAndAcrossTheEdge) {
@@ -134,7 +155,9 @@ TEST_F(FootprintTilesTest, TheHeldItemShowsTheRefusedColourOverItemsItWouldPushO
     StepFrames(2);
     ASSERT_TRUE(held->Grabbed());
     EXPECT_EQ(tiles->ShowsRefused(), c.refused);
-    EXPECT_EQ(tiles->Tile(0)->color, c.refused ? tiles->refusedColor : tiles->commonColor);
+    using BrindlewoodGames::UiPalette;
+    EXPECT_EQ(tiles->Tile(0)->color, c.refused ? UiPalette::ColorOf(UiPalette::Role::Refused)
+                                               : UiPalette::TileColor(WarriorTier::Common));
   }
   ReleasePointer();
   EXPECT_FALSE(tiles->ShowsRefused());

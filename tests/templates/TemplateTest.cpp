@@ -148,6 +148,33 @@ TEST_F(TemplateTest, SceneFilesResolveReferencesAcrossTopLevelObjects) {
   EXPECT_EQ(tops[1]->GetComponent<Gun>()->owner.Get(), scene().Find("/Canvas/InGame/Grid"));
 }
 
+TEST_F(TemplateTest, AChildThatExtendsATemplateResolvesItsReferencesFromItself) {
+  files["Prefabs/Screen"] = R"({"name": "Screen", "components": [{"type": "Gun", "muzzle": "Row/Button"}],
+    "children": [{"name": "Row", "children": [{"name": "Button"}]}]})";
+  auto page = Parse(R"({"name": "Canvas", "children": [{"name": "Menu", "children": [
+      {"name": "Screen", "extends": "Prefabs/Screen", "transform": {"position": [3, 0]},
+       "components": [{"type": "Gun", "damage": 7}]}]}]})");
+  GameObject* canvas = Instantiate(*page, Vec3{}, Vec3{});
+  ASSERT_NE(canvas, nullptr);
+  const GameObject* screen = canvas->transform()->Find("Menu/Screen")->gameObject();
+  const auto* gun = screen->GetComponent<Gun>();
+  ASSERT_NE(gun, nullptr);
+  EXPECT_FLOAT_EQ(gun->damage, 7);  // the placing document overrides the screen's own
+  EXPECT_EQ(gun->muzzle->gameObject(), screen->transform()->Find("Row/Button")->gameObject());
+  EXPECT_EQ(screen->transform()->position().x, 3);
+}
+
+TEST_F(TemplateTest, ChildrenExtendingEachOtherEndAtTheLimitsWithAnError) {
+  files["Prefabs/Self"] = R"({"name": "Self", "children": [{"name": "Again", "extends": "Prefabs/Self"}]})";
+  EXPECT_THROW(Parse(R"({"extends": "Prefabs/Self"})"), TemplateError);
+  // Ten children each placing ten more would be ten million objects: the count of extends stops it first.
+  std::string tenWide = R"({"name": "Wide", "children": [)";
+  for (int i = 0; i < 10; ++i)
+    tenWide += std::string(i ? ", " : "") + R"({"name": "C", "extends": "Prefabs/Wide"})";
+  files["Prefabs/Wide"] = tenWide + "]}";
+  EXPECT_THROW(Parse(R"({"extends": "Prefabs/Wide"})"), TemplateError);
+}
+
 // Text of `levels` objects, each the only child of the one before.
 std::string ChildChain(int levels) {
   std::string text;

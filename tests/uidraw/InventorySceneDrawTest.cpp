@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Components.h"
+#include "game/foundation/UiPalette.h"
 #include "game/inventory/FootprintTiles.h"
 #include "game/inventory/ItemList.h"
 #include "tests/ui/UiFixture.h"
@@ -91,8 +92,7 @@ TEST_F(InventorySceneDrawTest, TheHeldItemDrawsOverTheTopBarsControlAndTheSideAr
   StepFrames(20);
   const std::string bow = "/Canvas/Side/Slot0/Common Bow";  // 1 x 2: tiles above and below its picture
   ASSERT_NE(scene().Find(bow), nullptr);
-  const auto* tiles = scene().Find(bow)->GetComponent<FootprintTiles>();
-  const Rgba8 tile = Bytes(tiles->commonColor);
+  const Rgba8 tile = Bytes(BrindlewoodGames::UiPalette::TileColor(WarriorTier::Common));
   const float cellPixels = 100 * 0.5f;  // a cell of 100 canvas units at half scale
 
   // Its tiles lie from a quarter to a whole cell above and below its centre, clear of the picture.

@@ -1,14 +1,18 @@
 // Turns the committed sprite list (assets/Sprites/icons.json) into SVG sprites in the build's assets.
-//   node make-sprites.mjs LIST ICON_SET_JSON OUT_DIR
+//   node make-sprites.mjs LIST ICON_SET_JSON OUT_DIR [PALETTES_JSON]
 // Each entry: sprite path -> { icon, color, background: "circle" | "rounded" | "square" (optional),
-// backgroundColor, badge: number of tier pips (optional) }; an entry with a background may leave out the
+// backgroundColor: "#RRGGBB" or the name of a palette colour ("itemRare", from PALETTES_JSON, by default
+// the game's UI/Palettes.json beside the list's folder), badge: number of tier pips (optional) }. A sprite whose background is a palette
+// colour is drawn once per palette: the Standard palette's at the sprite's path, each other palette's under
+// "Palettes/<name>/", where the game looks for it while that palette is on. An entry with a background may
+// leave out the
 // icon and is then the plain shape (panels, tiles). When the icon set is missing (offline machine), a simple
 // geometric glyph stands in (one per warrior type, named by the sprite: warrior_bow_rare is a bow), and a
 // warning says so. The glyphs are plain shapes: the game's SVG loader draws no text.
 import fs from "node:fs";
 import path from "node:path";
 
-const [listPath, iconSetPath, outDir] = process.argv.slice(2);
+const [listPath, iconSetPath, outDir, palettesPath] = process.argv.slice(2);
 if (!listPath || !iconSetPath || !outDir) {
   console.error("usage: make-sprites.mjs LIST ICON_SET_JSON OUT_DIR");
   process.exit(2);
@@ -22,8 +26,26 @@ try {
   console.warn(`make-sprites: icon set not found at ${iconSetPath}; drawing plain stand-in glyphs`);
 }
 
+const palettes = JSON.parse(
+  fs.readFileSync(palettesPath ?? path.join(path.dirname(listPath), "..", "UI", "Palettes.json"), "utf8"));
 const size = list.size ?? 256;
 const colorPattern = /^#[0-9A-Fa-f]{6}([0-9A-Fa-f]{2})?$/;
+const paletteColorPattern = /^[a-z][A-Za-z]*$/;
+const paletteNamePattern = /^[A-Za-z]+$/;
+for (const [name, colors] of Object.entries(palettes)) {
+  if (!paletteNamePattern.test(name)) throw new Error(`bad palette name "${name}"`);
+  for (const [key, value] of Object.entries(colors)) {
+    if (!colorPattern.test(value)) throw new Error(`palette ${name}: bad colour for ${key}`);
+  }
+}
+
+// A colour as the entry gives it, in the palette named.
+function resolveColor(value, palette, sprite) {
+  if (!paletteColorPattern.test(value)) return value;
+  const color = palettes[palette]?.[value];
+  if (!color) throw new Error(`${sprite}: the palette ${palette} has no colour "${value}"`);
+  return color;
+}
 const namePattern = /^[a-z0-9-]+$/;
 const spritePattern = /^[A-Za-z0-9_-]+(\/[A-Za-z0-9_-]+)*$/;
 
@@ -89,8 +111,10 @@ for (const [sprite, entry] of Object.entries(list.sprites)) {
   if (entry.icon !== undefined && !namePattern.test(entry.icon)) {
     throw new Error(`${sprite}: bad icon name "${entry.icon}"`);
   }
-  for (const key of ["color", "backgroundColor"]) {
-    if (entry[key] !== undefined && !colorPattern.test(entry[key])) throw new Error(`${sprite}: bad ${key}`);
+  if (entry.color !== undefined && !colorPattern.test(entry.color)) throw new Error(`${sprite}: bad color`);
+  const background = entry.backgroundColor;
+  if (background !== undefined && !colorPattern.test(background) && !paletteColorPattern.test(background)) {
+    throw new Error(`${sprite}: bad backgroundColor`);
   }
   const color = entry.color ?? "#FFFFFF";
   const body = entry.icon === undefined ? null : iconBody(entry.icon);
@@ -99,12 +123,18 @@ for (const [sprite, entry] of Object.entries(list.sprites)) {
   const inset = hasBackground ? 'transform="translate(76 76) scale(0.703)"' : "";
   const glyph = body ? `<g fill="${color}" ${inset}>${body.replaceAll("currentColor", color)}</g>`
       : entry.icon === undefined ? "" : `<g ${inset}>${standIn(sprite, color)}</g>`;
-  const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 512 512">` +
-      backgroundShape(entry.background, entry.backgroundColor ?? "#333333") + glyph +
+  const svgIn = (palette) =>
+    `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 512 512">` +
+      backgroundShape(entry.background, resolveColor(background ?? "#333333", palette, sprite)) + glyph +
       (Number.isInteger(entry.badge) ? badge(Math.min(entry.badge, 5)) : "") + `</svg>\n`;
-  const file = path.join(outDir, `${sprite}.svg`);
-  fs.mkdirSync(path.dirname(file), { recursive: true });
-  fs.writeFileSync(file, svg);
-  written++;
+  const variants = background !== undefined && paletteColorPattern.test(background)
+    ? Object.keys(palettes) : ["Standard"];
+  for (const palette of variants) {
+    const folder = palette === "Standard" ? outDir : path.join(outDir, "Palettes", palette);
+    const file = path.join(folder, `${sprite}.svg`);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, svgIn(palette));
+    written++;
+  }
 }
 console.log(`make-sprites: ${written} sprites in ${outDir}`);
