@@ -258,12 +258,12 @@ int RunFrames(Scene& scene, const Options& options, Display& display, std::optio
 // A child of balance runs (--run-record): one run, followed until it ends and is collected, and its record.
 int RunRecordedRun(Scene& scene, const Options& options, Display& display,
                    std::optional<ScriptRunner>& script) {
-  RunWatcher watcher(options.seed.value_or(0), options.balance.runTimeCapSeconds);
+  RunWatcher watcher(options.seed.value_or(0), options.balance.RunTimeCap());
   const int exitCode = RunFrames(scene, options, display, script, [&watcher] { return watcher.Observe(); });
   if (!WriteRunRecord(options.balance.recordPath, watcher.record())) return 1;
   if (watcher.ReachedCap()) {
-    Log::Error("The run did not finish within {} game seconds", options.balance.runTimeCapSeconds);
-    return 3;
+    Log::Error("The run did not finish within {} game seconds", options.balance.RunTimeCap());
+    return kRunReachedCapExitCode;
   }
   return exitCode;
 }

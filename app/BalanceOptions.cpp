@@ -24,20 +24,20 @@ void AddBalanceOptions(CLI::App& app, BalanceOptions& options) {
                  "Draw the balance runs' summary (win rate per difficulty, waves cleared) as PNG")
       ->needs(runs);
   app.add_option("--difficulty", options.difficulty, "Difficulty level of each balance run's fresh store")
-      ->check(CLI::Range(1, DataLimits::kMaxDifficultyLevel))
-      ->needs(runs);
+      ->check(CLI::Range(1, DataLimits::kMaxDifficultyLevel));
   app.add_option("--game-speed", options.gameSpeed, "Game speed setting of the balance runs: 1, 2 or 3")
-      ->check(CLI::Range(1.0f, 3.0f))
-      ->needs(runs);
+      ->check(CLI::Range(1.0f, 3.0f));
   app.add_option("--run-time-cap", options.runTimeCapSeconds,
                  "Game seconds after which a balance run fails (default 3600)")
-      ->check(CLI::Range(1.0, 86400.0))
-      ->needs(runs);
+      ->check(CLI::Range(1.0, 86400.0));
   // The parent's word to each child; not for people.
   app.add_option("--run-record", options.recordPath)->group("");
 }
 
 std::string CheckBalanceOptions(const BalanceOptions& options, bool autoplay) {
+  const bool balanceRun = options.runs > 0 || !options.recordPath.empty();
+  if (!balanceRun && (options.difficulty || options.gameSpeed || options.runTimeCapSeconds))
+    return "--difficulty, --game-speed and --run-time-cap go with --runs";
   if (options.runs > 0 && !autoplay) return "--runs needs --autoplay: the built-in player plays the runs";
   if (options.gameSpeed &&
       BrindlewoodGames::GameSettings::NearestGameSpeed(*options.gameSpeed) != *options.gameSpeed)

@@ -13,9 +13,12 @@ struct BalanceOptions {
   bool campaign = false;
   std::string reportPath;
   std::string chartPath;
-  std::optional<int> difficulty;    // written into each fresh store (a campaign's first) before its run
-  std::optional<float> gameSpeed;   // the game speed setting of each run
-  double runTimeCapSeconds = 3600;  // game seconds after which a run counts as failed to finish
+  std::optional<int> difficulty;   // written into each fresh store (a campaign's first) before its run
+  std::optional<float> gameSpeed;  // the game speed setting of each run
+  // Game seconds after which a run counts as failed to finish; kDefaultRunTimeCapSeconds when not given.
+  std::optional<double> runTimeCapSeconds;
+  static constexpr double kDefaultRunTimeCapSeconds = 3600;
+  double RunTimeCap() const { return runTimeCapSeconds.value_or(kDefaultRunTimeCapSeconds); }
   // Set by the parent on each child: play one run, write its record here, stop.
   std::string recordPath;
 };

@@ -95,7 +95,7 @@ std::vector<std::string> ChildArguments(const Options& options, const PlannedRun
                                      "--step",
                                      FormatFloat(options.fixedStep),
                                      "--run-time-cap",
-                                     FormatFloat(balance.runTimeCapSeconds)};
+                                     FormatFloat(balance.RunTimeCap())};
   if (!options.assetsDirectory.empty())
     arguments.insert(arguments.end(), {"--assets", options.assetsDirectory});
   if (!options.scene.empty()) arguments.insert(arguments.end(), {"--scene", options.scene});
@@ -144,6 +144,12 @@ RunRecord ReadRecord(const PlannedRun& run, int difficulty) {
   record.seed = run.seed;
   record.difficulty = difficulty;
   return record;
+}
+
+std::string DescribeStatus(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
 }
 
 std::string Describe(const RunRecord& record) {
@@ -201,10 +207,12 @@ PlayedRuns PlayAll(const Options& options, const std::vector<PlannedRun>& plan) 
     if (!exitedCleanly || record.outcome == RunOutcome::Unfinished) {
       allFinished = false;
       record.outcome = RunOutcome::Unfinished;
-      std::fprintf(
-          stderr, "\nseed %llu did not finish (game-time cap %s s, exit status %d); its output ends:\n%s",
-          static_cast<unsigned long long>(run.seed), FormatFloat(options.balance.runTimeCapSeconds).c_str(),
-          WIFEXITED(status) ? WEXITSTATUS(status) : -1, Tail(run.outputPath).c_str());
+      const bool capped = WIFEXITED(status) && WEXITSTATUS(status) == kRunReachedCapExitCode;
+      const std::string why = capped ? "did not finish within the game-time cap of " +
+                                           FormatFloat(options.balance.RunTimeCap()) + " s"
+                                     : "failed (" + DescribeStatus(status) + ")";
+      std::fprintf(stderr, "\nseed %llu %s; its output ends:\n%s", static_cast<unsigned long long>(run.seed),
+                   why.c_str(), Tail(run.outputPath).c_str());
     }
     progress.Advance(Describe(record));
   }

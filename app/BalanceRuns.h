@@ -13,5 +13,8 @@ struct Options;
 
 int RunBalance(const Options& options);
 
+// How a child tells the parent that its run reached the cap on game time.
+constexpr int kRunReachedCapExitCode = 3;
+
 // The child's side: its one record, written where the parent asked (--run-record).
 bool WriteRunRecord(const std::string& path, const RunRecord& record);

@@ -79,8 +79,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (verbose) options.terminalLogLevel = engine::LogLevel::Info;
   if (!screenSize.empty()) ParseScreenSize(screenSize, options.screenWidth, options.screenHeight);
-  if (const std::string problem = CheckBalanceOptions(options.balance, /*autoplay=*/false);
-      !problem.empty()) {
+  if (const std::string problem = CheckBalanceOptions(options.balance, options.autoplay); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 2;
   }
