@@ -270,7 +270,8 @@ int RunRecordedRun(Scene& scene, const Options& options, Display& display,
 
 // Balance runs start each fresh store at the asked difficulty and play at the asked speed.
 void ApplyBalanceSettings(const BalanceOptions& balance, SettingsStore& settings) {
-  if (balance.difficulty) settings.SetInt(GameManagerController::kDifficultyKey, *balance.difficulty);
+  if (!balance.difficulties.empty())
+    settings.SetInt(GameManagerController::kDifficultyKey, balance.difficulties.front());
   if (balance.gameSpeed) BrindlewoodGames::GameSettings::SetGameSpeed(*balance.gameSpeed);
 }
 

@@ -23,7 +23,9 @@ void AddBalanceOptions(CLI::App& app, BalanceOptions& options) {
   app.add_option("--report-chart", options.chartPath,
                  "Draw the balance runs' summary (win rate per difficulty, waves cleared) as PNG")
       ->needs(runs);
-  app.add_option("--difficulty", options.difficulty, "Difficulty level of each balance run's fresh store")
+  app.add_option("--difficulty", options.difficulties,
+                 "Difficulty level of each balance run's fresh store; several (1,2,3) play --runs at each")
+      ->delimiter(',')
       ->check(CLI::Range(1, DataLimits::kMaxDifficultyLevel));
   app.add_option("--game-speed", options.gameSpeed, "Game speed setting of the balance runs: 1, 2 or 3")
       ->check(CLI::Range(1.0f, 3.0f));
@@ -36,12 +38,13 @@ void AddBalanceOptions(CLI::App& app, BalanceOptions& options) {
 
 std::string CheckBalanceOptions(const BalanceOptions& options, bool autoplay) {
   const bool balanceRun = options.runs > 0 || !options.recordPath.empty();
-  if (!balanceRun && (options.difficulty || options.gameSpeed || options.runTimeCapSeconds))
+  if (!balanceRun && (!options.difficulties.empty() || options.gameSpeed || options.runTimeCapSeconds))
     return "--difficulty, --game-speed and --run-time-cap go with --runs";
   if (options.runs > 0 && !autoplay) return "--runs needs --autoplay: the built-in player plays the runs";
   if (options.gameSpeed &&
       BrindlewoodGames::GameSettings::NearestGameSpeed(*options.gameSpeed) != *options.gameSpeed)
     return "--game-speed is one of the game's speeds: 1, 2 or 3";
+  if (options.campaign && options.difficulties.size() > 1) return "--campaign starts at one --difficulty";
   if (options.campaign && options.jobs > 1) return "--campaign plays its runs one after another: drop --jobs";
   return {};
 }

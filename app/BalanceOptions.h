@@ -2,6 +2,7 @@
 // The command line of headless balance runs: --runs and its companions (app/BalanceRuns.h plays them).
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -13,7 +14,9 @@ struct BalanceOptions {
   bool campaign = false;
   std::string reportPath;
   std::string chartPath;
-  std::optional<int> difficulty;   // written into each fresh store (a campaign's first) before its run
+  // Written into each fresh store (a campaign's first) before its run; with several, --runs N plays N
+  // runs at each, the same seeds at every one. Empty: the game's own start (1).
+  std::vector<int> difficulties;
   std::optional<float> gameSpeed;  // the game speed setting of each run
   // Game seconds after which a run counts as failed to finish; kDefaultRunTimeCapSeconds when not given.
   std::optional<double> runTimeCapSeconds;

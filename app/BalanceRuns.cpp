@@ -1,16 +1,20 @@
 #include "app/BalanceRuns.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -26,7 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTailLines = 12;  // of a failed child's output, shown on the terminal
+constexpr int kTailLines = 12;
+constexpr int kInterruptedExitCode = 130;  // as a shell reports a program stopped by Ctrl-C  // of a failed
+                                           // child's output, shown on the terminal
 
 // A folder of our own under the system's temporary folder, removed with everything in it at the end.
 class WorkFolder {
@@ -53,21 +59,27 @@ struct PlannedRun {
   fs::path dataDirectory;
   fs::path recordPath;
   fs::path outputPath;
-  bool setsDifficulty = false;  // a fresh store, or a campaign's first run
+  std::optional<int> difficulty;  // to write into the store first: a fresh store, or a campaign's first run
 };
 
+// Seeds from the base on, at each asked difficulty in turn (or once at the game's own).
 std::vector<PlannedRun> PlanRuns(const Options& options, const fs::path& work) {
   const BalanceOptions& balance = options.balance;
   const uint64_t base = options.seed.value_or(1);
+  std::vector<std::optional<int>> difficulties(balance.difficulties.begin(), balance.difficulties.end());
+  if (difficulties.empty()) difficulties.push_back(std::nullopt);
   std::vector<PlannedRun> runs;
-  for (int i = 0; i < balance.runs; ++i) {
-    const std::string name = "run-" + std::to_string(i);
-    runs.push_back({.index = i,
-                    .seed = base + static_cast<uint64_t>(i),
-                    .dataDirectory = balance.campaign ? work / "campaign" : work / name,
-                    .recordPath = work / (name + ".json"),
-                    .outputPath = work / (name + ".log"),
-                    .setsDifficulty = !balance.campaign || i == 0});
+  for (const std::optional<int>& difficulty : difficulties) {
+    for (int i = 0; i < balance.runs; ++i) {
+      const int index = static_cast<int>(runs.size());
+      const std::string name = "run-" + std::to_string(index);
+      runs.push_back({.index = index,
+                      .seed = base + static_cast<uint64_t>(i),
+                      .dataDirectory = balance.campaign ? work / "campaign" : work / name,
+                      .recordPath = work / (name + ".json"),
+                      .outputPath = work / (name + ".log"),
+                      .difficulty = !balance.campaign || i == 0 ? difficulty : std::nullopt});
+    }
   }
   return runs;
 }
@@ -99,8 +111,7 @@ std::vector<std::string> ChildArguments(const Options& options, const PlannedRun
   if (!options.assetsDirectory.empty())
     arguments.insert(arguments.end(), {"--assets", options.assetsDirectory});
   if (!options.scene.empty()) arguments.insert(arguments.end(), {"--scene", options.scene});
-  if (balance.difficulty && run.setsDifficulty)
-    arguments.insert(arguments.end(), {"--difficulty", std::to_string(*balance.difficulty)});
+  if (run.difficulty) arguments.insert(arguments.end(), {"--difficulty", std::to_string(*run.difficulty)});
   if (balance.gameSpeed) arguments.insert(arguments.end(), {"--game-speed", FormatFloat(*balance.gameSpeed)});
   return arguments;
 }
@@ -134,7 +145,7 @@ std::string Tail(const fs::path& file) {
 }
 
 // The child's record, or an unfinished one when it wrote none that reads.
-RunRecord ReadRecord(const PlannedRun& run, int difficulty) {
+RunRecord ReadRecord(const PlannedRun& run) {
   try {
     std::ifstream in(run.recordPath);
     if (in) return RunRecord::FromJson(nlohmann::ordered_json::parse(in));
@@ -142,7 +153,7 @@ RunRecord ReadRecord(const PlannedRun& run, int difficulty) {
   }
   RunRecord record;
   record.seed = run.seed;
-  record.difficulty = difficulty;
+  record.difficulty = run.difficulty.value_or(0);
   return record;
 }
 
@@ -160,9 +171,36 @@ std::string Describe(const RunRecord& record) {
 
 using Clock = std::chrono::steady_clock;
 
+volatile std::sig_atomic_t interruptSignal = 0;  // set by Ctrl-C or a kill while the runs play
+
+// While it lives, SIGINT and SIGTERM only set interruptSignal (and cut the parent's wait short), so the
+// parent can stop its children and remove its temporary folder.
+class InterruptScope {
+ public:
+  InterruptScope() {
+    interruptSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { interruptSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &_previousInt);
+    sigaction(SIGTERM, &action, &_previousTerm);
+  }
+  ~InterruptScope() {
+    sigaction(SIGINT, &_previousInt, nullptr);
+    sigaction(SIGTERM, &_previousTerm, nullptr);
+  }
+  InterruptScope(const InterruptScope&) = delete;
+  InterruptScope& operator=(const InterruptScope&) = delete;
+
+ private:
+  struct sigaction _previousInt {};
+  struct sigaction _previousTerm {};
+};
+
 struct PlayedRuns {
   std::vector<RunRecord> records;  // in plan order
   bool allFinished = true;
+  bool interrupted = false;
   double childSeconds = 0;  // wall-clock seconds the children ran, summed
 };
 
@@ -178,10 +216,12 @@ PlayedRuns PlayAll(const Options& options, const std::vector<PlannedRun>& plan) 
   };
   std::map<pid_t, Child> running;
   ProgressBar progress(static_cast<int>(plan.size()), stderr);
-  const int fallbackDifficulty = options.balance.difficulty.value_or(0);
   std::size_t next = 0;
-  while (next < plan.size() || !running.empty()) {
-    while (next < plan.size() && static_cast<int>(running.size()) < options.balance.jobs) {
+  const InterruptScope interruptScope;
+  bool childrenStopped = false;
+  while ((next < plan.size() && interruptSignal == 0) || !running.empty()) {
+    while (next < plan.size() && interruptSignal == 0 &&
+           static_cast<int>(running.size()) < options.balance.jobs) {
       const PlannedRun& run = plan[next++];
       const pid_t pid = StartChild(options, run);
       if (pid > 0) {
@@ -190,19 +230,25 @@ PlayedRuns PlayAll(const Options& options, const std::vector<PlannedRun>& plan) 
       }
       std::fprintf(stderr, "\nseed %llu: the run could not be started\n",
                    static_cast<unsigned long long>(run.seed));
-      records[run.index] = ReadRecord(run, fallbackDifficulty);
+      records[run.index] = ReadRecord(run);
       allFinished = false;
       progress.Advance(Describe(records[run.index]));
     }
+    if (interruptSignal != 0 && !childrenStopped) {
+      for (const auto& [child, unused] : running)
+        kill(child, SIGKILL);  // SDL turns SIGTERM into a quit event nobody reads headless
+      childrenStopped = true;
+    }
     int status = 0;
     const pid_t pid = waitpid(-1, &status, 0);
+    if (pid < 0 && errno == EINTR) continue;
     if (pid <= 0) break;
     const auto found = running.find(pid);
     if (found == running.end()) continue;
     const PlannedRun& run = *found->second.run;
     played.childSeconds += std::chrono::duration<double>(Clock::now() - found->second.started).count();
     running.erase(found);
-    RunRecord& record = records[run.index] = ReadRecord(run, fallbackDifficulty);
+    RunRecord& record = records[run.index] = ReadRecord(run);
     const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!exitedCleanly || record.outcome == RunOutcome::Unfinished) {
       allFinished = false;
@@ -217,6 +263,7 @@ PlayedRuns PlayAll(const Options& options, const std::vector<PlannedRun>& plan) 
     progress.Advance(Describe(record));
   }
   progress.Finish();
+  played.interrupted = interruptSignal != 0;
   return played;
 }
 
@@ -258,6 +305,10 @@ int RunBalance(const Options& options) {
     return 1;
   }
   const PlayedRuns played = PlayAll(options, PlanRuns(options, work.path()));
+  if (played.interrupted) {
+    std::fprintf(stderr, "Interrupted: the runs were stopped and no report was written\n");
+    return kInterruptedExitCode;
+  }
   const std::vector<RunRecord>& records = played.records;
   const ReportSummary summary = Summarize(records);
   PrintSummary(summary);
