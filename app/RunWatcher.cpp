@@ -25,11 +25,11 @@ bool RunWatcher::Observe() {
   const GameManagerController* game = GameManagerController::instance;
   if (_phase == Phase::Done) return true;
   if (engine::Time::timeAsDouble() >= _capSeconds) {
+    // What the run did up to here, and a run that ended but was never collected did not finish as a
+    // player's would either.
+    if (_phase == Phase::InRun && game != nullptr) CaptureEnd();
     _reachedCap = true;
     _phase = Phase::Done;
-    if (_record.outcome == RunOutcome::Unfinished)
-      _record.lengthSeconds = engine::Time::timeAsDouble() - _startSeconds;
-    // A run that ended but was never collected did not finish as a player's would.
     _record.outcome = RunOutcome::Unfinished;
     return true;
   }

@@ -20,6 +20,7 @@ class RunWatcher {
 
  private:
   enum class Phase { BeforePlay, InRun, AfterRun, Done };
+  // The outcome and the run's figures as they stand now.
   void CaptureEnd();
 
   RunRecord _record;
