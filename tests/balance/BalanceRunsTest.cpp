@@ -90,7 +90,8 @@ TEST_F(BalanceRunsTest, TheGameSpeedAndTheStepKeepEachSeedsOutcome) {
     const GameRun run = Runs("--runs 4 --jobs 4 " + options, label);
     EXPECT_EQ(run.exitCode, 0) << options << "\n" << run.output;
     std::vector<std::string> seen;
-    for (const json& record : ReadJson(Report(label))["runs"])
+    const json report = ReadJson(Report(label));
+    for (const json& record : report["runs"])
       seen.push_back(record["outcome"].get<std::string>() + " after " + record["wavesCleared"].dump() +
                      " waves");
     return seen;
@@ -106,8 +107,8 @@ TEST_F(BalanceRunsTest, ACampaignCarriesTheDifficultyOverFromRunToRun) {
   const GameRun run = Runs("--runs 4 --campaign --difficulty 2", "campaign");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<int> difficulties;
-  for (const json& record : ReadJson(Report("campaign"))["runs"])
-    difficulties.push_back(record["difficulty"]);
+  const json report = ReadJson(Report("campaign"));
+  for (const json& record : report["runs"]) difficulties.push_back(record["difficulty"]);
   // Every run is won; the small documents' highest difficulty is 3, after which it wraps to 1.
   EXPECT_EQ(difficulties, (std::vector<int>{2, 3, 1, 2}));
 }
