@@ -86,7 +86,7 @@ void PercentAxis(ChartCanvas& chart, const Rect& panel) {
 
 void WinRatePanel(ChartCanvas& chart, const ReportSummary& summary) {
   const Rect& panel = kWinPanel;
-  chart.Label({panel.x, panel.y + panel.height + 20, panel.width, 40}, "Win rate per difficulty", 30,
+  chart.Label({panel.x, panel.y + panel.height + 55, panel.width, 40}, "Win rate per difficulty", 30,
               TextAnchor::MiddleCenter);
   PercentAxis(chart, panel);
   const std::size_t count = summary.byDifficulty.size();
@@ -116,7 +116,7 @@ void WinRatePanel(ChartCanvas& chart, const ReportSummary& summary) {
 
 void WavesPanel(ChartCanvas& chart, const ReportSummary& summary) {
   const Rect& panel = kWavesPanel;
-  chart.Label({panel.x, panel.y + panel.height + 20, panel.width, 40}, "Waves cleared (share of the runs)",
+  chart.Label({panel.x, panel.y + panel.height + 55, panel.width, 40}, "Waves cleared (share of the runs)",
               30, TextAnchor::MiddleCenter);
   PercentAxis(chart, panel);
   int mostWaves = 0;
