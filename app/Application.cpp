@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -15,7 +16,9 @@
 #include <utility>
 #include <variant>
 
+#include "app/BalanceRuns.h"
 #include "app/ReplayRecorder.h"
+#include "app/RunWatcher.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "app/WindowInput.h"
@@ -47,6 +50,7 @@
 #include "game/data/DataValidator.h"
 #include "game/data/ReplayArchive.h"
 #include "game/flow/ChangeWarriorsToUpperTierController.h"
+#include "game/flow/GameManagerController.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/GlobalVars.h"
 #include "game/presentation/SaveProblemNotice.h"
@@ -227,6 +231,7 @@ struct FramePlay {
   bool replay = false;    // the script is a recording played back: its steps, not the wall clock's
   float fixedStep = 0;    // a headless frame's step, and a recorded frame's unless it has its own
   float replaySpeed = 1;  // recorded seconds played per wall-clock second in a window
+  std::function<bool()> finished = {};  // asked after every frame whether the run is over (balance runs)
 };
 
 // A window replay catches up at most this many recorded frames per frame it shows.
@@ -234,13 +239,14 @@ constexpr int kMostReplayFramesPerShownFrame = 12;
 
 // The frame loop: the window's real frame time (at most 1/3 s), or the fixed step when headless; a replay
 // plays every recorded frame with its recorded step, in a window as many a shown frame as its speed asks.
+// `play.finished`, when given, ends the loop after the frame at which it answers true.
 int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay& play) {
   using Clock = std::chrono::steady_clock;
   std::optional<ScriptRunner>& script = play.script;
   auto last = Clock::now();
   const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
   // Without a window a run needs an end: its frame count, its script, or else a single frame.
-  const int frameLimit = options.frames > 0 || display.window || script ? options.frames : 1;
+  const int frameLimit = options.frames > 0 || display.window || script || play.finished ? options.frames : 1;
   // The game's wall clock is the frames' own: a realtime wait of 1.5 s lasts 1.5 s of steps however fast the
   // machine plays them, so headless runs repeat exactly and a window's recording plays back the same.
   double frameSeconds = 0;
@@ -293,6 +299,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
     if (!play.replay || !display.window) {
       if (!playFrame(wallStep, true)) break;
       ++frame;
+      if (play.finished && play.finished()) break;
       continue;
     }
     replayOwed += double(wallStep) * play.replaySpeed;
@@ -391,11 +398,32 @@ std::optional<ScriptRunner> LoadScript(const Options& options, int& exitCode) {
   return script;
 }
 
+// A child of balance runs (--run-record): one run, followed until it ends and is collected, and its record.
+int RunRecordedRun(Scene& scene, const Options& options, Display& display, FramePlay& play) {
+  RunWatcher watcher(options.seed.value_or(0), options.balance.RunTimeCap());
+  play.finished = [&watcher] { return watcher.Observe(); };
+  const int exitCode = RunFrames(scene, options, display, play);
+  if (!WriteRunRecord(options.balance.recordPath, watcher.record())) return 1;
+  if (watcher.ReachedCap()) {
+    Log::Error("The run did not finish within {} game seconds", options.balance.RunTimeCap());
+    return kRunReachedCapExitCode;
+  }
+  return exitCode;
+}
+
+// Balance runs start each fresh store at the asked difficulty and play at the asked speed.
+void ApplyBalanceSettings(const BalanceOptions& balance, SettingsStore& settings) {
+  if (!balance.difficulties.empty())
+    settings.SetInt(GameManagerController::kDifficultyKey, balance.difficulties.front());
+  if (balance.gameSpeed) BrindlewoodGames::GameSettings::SetGameSpeed(*balance.gameSpeed);
+}
+
 }  // namespace
 
 int RunApplication(const Options& options) {
   if (!options.assetsDirectory.empty()) Resources::SetRoot(options.assetsDirectory);
   if (options.validateData) return ValidateData();
+  if (options.balance.runs > 0) return RunBalance(options);
   const std::filesystem::path dataDirectory = options.dataDirectory.empty()
                                                   ? SettingsStore::DefaultDataDirectory()
                                                   : std::filesystem::path(options.dataDirectory);
@@ -432,6 +460,7 @@ int RunApplication(const Options& options) {
   ShowWindowWhereLeft(display, settings);
   const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
+  if (!options.balance.recordPath.empty()) ApplyBalanceSettings(options.balance, settings);
   TeeAnalytics analytics(sandbox ? sandbox->folder() : dataDirectory, settings);
   AnalyticsService::SetCurrent(&analytics);
   engine::RegisterEngineComponents();
@@ -457,6 +486,8 @@ int RunApplication(const Options& options) {
     if (loaded && options.autoplay) scene.CreateGameObject("AutoPlayer")->AddComponent<AutoPlayer>();
     if (!loaded) {
       exitCode = 1;
+    } else if (!options.balance.recordPath.empty()) {
+      exitCode = RunRecordedRun(scene, options, display, play);
     } else {
       exitCode = RunFrames(scene, options, display, play);
     }

@@ -80,6 +80,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
              "file in the data folder keeps every line")
           ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case))
           ->option_text("info|warning|error");
+  AddBalanceOptions(app, options.balance);
   bool verbose = false;
   app.add_flag("--verbose", verbose, "Show the game's info lines in the terminal too (--log-level info)")
       ->excludes(logLevel);
@@ -90,8 +91,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (verbose) options.terminalLogLevel = engine::LogLevel::Info;
   if (!screenSize.empty()) ParseScreenSize(screenSize, options.screenWidth, options.screenHeight);
+  if (const std::string problem = CheckBalanceOptions(options.balance, options.autoplay); !problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 2;
+  }
+  const bool runsItself = !options.balance.recordPath.empty();  // a balance run ends on its own
   if (options.headless && options.frames == 0 && options.scriptPath.empty() && options.replayPath.empty() &&
-      !options.validateData) {
+      !options.validateData && !runsItself) {
     std::fprintf(stderr, "--headless needs --frames N, --script FILE or --replay FILE\n");
     return 2;
   }

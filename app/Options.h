@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BalanceOptions.h"
 #include "engine/core/Log.h"
 
 struct Options {
@@ -27,6 +28,7 @@ struct Options {
   bool debug = false;              // developer keys: F9 raises every warrior on the field one tier
   // The lowest level the terminal shows (--log-level, --verbose); the log file keeps every level.
   engine::LogLevel terminalLogLevel = engine::LogLevel::Warning;
+  BalanceOptions balance;  // --runs and its companions
 };
 
 // The seed of this session's random source: --seed when given; none for a headless run without it (the

@@ -52,7 +52,6 @@
 namespace {
 
 constexpr const char* kCoinsKey = WarriorLevelStore::kCoinsKey.data();
-constexpr const char* kDifficultyKey = "CurrentDifficultyLevel";
 constexpr const char* kTowerLevelKey = "TowerLevel";
 
 constexpr float kPlayWaitSeconds = 1.5f;  // wall clock: the pause flag does not hold it

@@ -57,6 +57,8 @@ class GameManagerController : public engine::Component, public GameFlow {
   bool ApplicationPauseOpensPauseScreen() const { return !isGamePaused && hasBattleStarted; }
 
   static inline GameManagerController* instance = nullptr;  // cleared when its object goes away
+  // Stored int: the difficulty level of the next run.
+  static constexpr const char* kDifficultyKey = "CurrentDifficultyLevel";
 
   bool isGamePaused = false;
   bool isDataLoaded = false;
