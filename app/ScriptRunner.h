@@ -45,7 +45,7 @@ class ScriptRunner {
   // Canvas points lie within this distance of the origin, in reference pixels.
   static constexpr double kMaxCanvasCoordinate = 100000;
   // Most times the steps inside repeats may be played, nested repeats multiplied.
-  static constexpr int kMaxRepeats = 100000;
+  static constexpr int kMaxRepeats = 10'000'000;
   // The frame step that turns a script's seconds into frames unless the run sets another.
   static constexpr float kDefaultStep = 1.0f / 60.0f;
 

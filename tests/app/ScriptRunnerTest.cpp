@@ -131,9 +131,9 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
       {std::string(100000, '['), "test: not valid JSON at line 1, column 65: nesting deeper than 64 levels"},
       // Repeats: bounded, never empty, and a bad step inside one is named by its place in the nesting.
       {R"({"steps": [{"repeat": {"times": 0, "steps": [{"wait": 1}]}}]})",
-       "test: steps[0].repeat.times: takes a whole number from 1 to 100000"},
+       "test: steps[0].repeat.times: takes a whole number from 1 to 10000000"},
       {R"({"steps": [{"repeat": {"times": "2", "steps": [{"wait": 1}]}}]})",
-       "test: steps[0].repeat.times: takes a whole number from 1 to 100000"},
+       "test: steps[0].repeat.times: takes a whole number from 1 to 10000000"},
       {R"({"steps": [{"repeat": {"times": 2, "steps": []}}]})",
        "test: steps[0].repeat.steps: takes a list of one step or more"},
       {R"({"steps": [{"repeat": {"steps": [{"wait": 1}]}}]})",
@@ -142,9 +142,9 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
        "test: steps[0].repeat: has no member \"until\""},
       {R"({"steps": [{"wait": 1}, {"repeat": {"times": 2, "steps": [{"wait": 1}, {"key": "Hyper"}]}}]})",
        "test: steps[1].repeat.steps[1].key: unknown key \"Hyper\""},
-      // Nested repeats multiply: 1000 times 1000 would play the inner steps a million times.
-      {R"({"steps": [{"repeat": {"times": 1000, "steps": [{"repeat": {"times": 1000, "steps": [{"wait": 1}]}}]}}]})",
-       "test: steps[0].repeat.steps[0].repeat.times: takes a whole number from 1 to 100"},
+      // Nested repeats multiply: 10000 times 10000 would play the inner steps a hundred million times.
+      {R"({"steps": [{"repeat": {"times": 10000, "steps": [{"repeat": {"times": 10000, "steps": [{"wait": 1}]}}]}}]})",
+       "test: steps[0].repeat.steps[0].repeat.times: takes a whole number from 1 to 1000"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;

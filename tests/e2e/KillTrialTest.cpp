@@ -57,6 +57,7 @@ constexpr int64_t kStartCoins = (int64_t{1} << 32) + 7;
 constexpr int kStartTowerLevel = 2;
 
 enum class Before { Nothing, DamageStore, RemoveStore };
+constexpr const char* kBeforeNames[] = {"sound", "damaged", "removed"};
 
 // Stored values by key; a value is its text as the commit line shows it.
 using StoreState = std::map<std::string, std::string>;
@@ -184,6 +185,9 @@ class KillTrials {
  private:
   // Spawns the scripted run; its log lines go to `_log`, as the trial reads the reported commits there.
   pid_t StartGame() const {
+    // Gone before the fork: a kill that lands before the child opens the log must not leave the last
+    // trial's lines to be read as this one's.
+    fs::remove(_log);
     const pid_t child = fork();
     if (child == 0) {
       std::freopen("/dev/null", "w", stdout);
@@ -223,7 +227,8 @@ class KillTrials {
 
   void KillOnce(int trial) {
     WriteStartingProgress();
-    switch (static_cast<Before>(std::uniform_int_distribution<int>(0, 2)(_random))) {
+    _before = static_cast<Before>(std::uniform_int_distribution<int>(0, 2)(_random));
+    switch (_before) {
       case Before::Nothing:
         break;
       case Before::DamageStore:
@@ -247,6 +252,7 @@ class KillTrials {
   void WriteStartingProgress() {
     fs::remove_all(_data);
     engine::LogCapture quiet;
+    engine::Log::SetEcho(false);
     {
       engine::SettingsStore store(_data);
       engine::SetInt64(store, "CurrentCoins", kStartCoins);
@@ -255,7 +261,8 @@ class KillTrials {
       for (const engine::SettingEntry& entry : store.Entries())
         _startState[entry.key] = std::to_string(std::get<int>(entry.value));
     }
-    engine::SettingsStore nextSession(_data);
+    { engine::SettingsStore nextSession(_data); }
+    engine::Log::SetEcho(true);
   }
 
   void CheckRestart(const std::vector<Commit>& reported, int trial) {
@@ -286,12 +293,15 @@ class KillTrials {
     const json settings = ReadJson(dump)["settings"];
     if (!Holds(settings, reportedState, _followed) && !Holds(settings, oneMore, _followed)) {
       ++_counts.lostOrTornWrites;
-      ADD_FAILURE() << "kill " << trial << " after " << done << " reported commits: the store holds "
-                    << settings.dump() << "\nexpected " << Describe(reportedState);
+      ADD_FAILURE() << "kill " << trial << " (store before the start: " << kBeforeNames[int(_before)]
+                    << ") after " << done << " reported commits: the store holds " << settings.dump()
+                    << "\nexpected " << Describe(reportedState) << "\nthe restart said:\n"
+                    << restart.output;
     }
   }
 
   std::mt19937 _random;
+  Before _before = Before::Nothing;
   testing_support::TempDirectory _dir;
   fs::path _assets = _dir / "assets";
   fs::path _data = _dir / "data";
