@@ -302,7 +302,9 @@ bool ScriptRunner::TakesScreenshots() const {
 }
 
 void ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
-  while (!Finished()) {
+  // Steps that use no frame (a wait of 0, a missing target) repeated many times go on in the next frame
+  // rather than holding this one.
+  for (int steps = 0; !Finished() && steps < kMaxStepsPerFrame; ++steps) {
     if (Advance(scene, screenshot)) return;
   }
 }

@@ -46,6 +46,8 @@ class ScriptRunner {
   static constexpr double kMaxCanvasCoordinate = 100000;
   // Most times the steps inside repeats may be played, nested repeats multiplied.
   static constexpr int kMaxRepeats = 10'000'000;
+  // Most steps one frame goes through: the rest wait for the next frame.
+  static constexpr int kMaxStepsPerFrame = 10000;
   // The frame step that turns a script's seconds into frames unless the run sets another.
   static constexpr float kDefaultStep = 1.0f / 60.0f;
 

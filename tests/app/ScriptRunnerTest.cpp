@@ -165,6 +165,14 @@ TEST_F(ScriptRunnerTest, RepeatsPlayTheirStepsOverAgainNestedOrNot) {
   EXPECT_EQ(frames, 3 * (3 + 2 * (1 + 3)) + 3);
 }
 
+// A repeat of steps that use no frame would otherwise hold a single frame for millions of steps.
+TEST_F(ScriptRunnerTest, StepsThatUseNoFrameSpillIntoTheNextFrame) {
+  ScriptRunner runner = Load(R"({"steps": [{"repeat": {"times": 25000, "steps": [{"waitFrames": 0}]}}]})");
+  runner.BeforeFrame(scene(), nullptr);
+  EXPECT_FALSE(runner.Finished());
+  EXPECT_EQ(Play(runner), 5);  // 50001 steps at 10000 a frame: six frames, the first played above
+}
+
 TEST_F(ScriptRunnerTest, WaitsInSecondsRoundUpToWholeFrames) {
   ScriptRunner runner = Load(R"({"steps": [{"wait": 0.5}, {"waitFrames": 0}, {"wait": 0}]})");
   EXPECT_EQ(Play(runner), 30 + 1);  // and the frame on which the script runs out
