@@ -200,15 +200,18 @@ class KillTrials {
     return child;
   }
 
-  // The whole run once, unkilled: how long it takes and the commits it makes, which every killed run
-  // repeats up to its kill (the run is seeded and played at a fixed step).
+  // The whole run unkilled: how long it takes and the commits it makes, which every killed run repeats up
+  // to its kill (the run is seeded and played at a fixed step). Played twice, as the first run of a fresh
+  // copy of the assets is slower than the rest and would put most kills after the run's last write.
   void MeasureOneRun() {
-    WriteStartingProgress();
-    const auto start = Clock::now();
-    int status = 0;
-    waitpid(StartGame(), &status, 0);
-    _runTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scripted run fails without a kill";
+    for (int run = 0; run < 2; ++run) {
+      WriteStartingProgress();
+      const auto start = Clock::now();
+      int status = 0;
+      waitpid(StartGame(), &status, 0);
+      _runTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the scripted run fails without a kill";
+    }
     _commits = ReportedCommits(_log);
     StoreState everything = _startState;
     for (const Commit& commit : _commits) Apply(commit, everything);
