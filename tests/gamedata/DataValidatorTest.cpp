@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/data/DataLimits.h"
 
 namespace {
 
@@ -364,6 +367,17 @@ TEST(DataValidatorTest, EveryValueTheBattleAndTheMenusReadHasARange) {
     EXPECT_EQ(problems[0].keyPath, keyPath);
     EXPECT_NE(problems[0].message.find(c.messagePart), std::string::npos) << problems[0].message;
   }
+}
+
+// Start-up only warns, so the spawner keeps the delays it waits to the range itself: 1e300 reads as an
+// endless float, which would hold the wave for good.
+TEST(DataValidatorTest, DelaysOutsideTheirRangeAreClampedWhereTheSpawnerWaits) {
+  const std::pair<float, float> cases[] = {{2.5f, 2.5f},
+                                           {std::numeric_limits<float>::infinity(), 3600.0f},
+                                           {1e9f, 3600.0f},
+                                           {-4.0f, 0.0f},
+                                           {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  for (const auto& [read, waited] : cases) EXPECT_EQ(DataLimits::Seconds(read), waited) << read;
 }
 
 TEST(DataValidatorTest, TemplatesAndSpritesAreLookedForOnlyWhenTheLookupsAreGiven) {
