@@ -1,9 +1,10 @@
 // Kill trials from outside: the real game, started on a store that already holds the player's progress
 // (some trials first damage or remove the store, so the kill can land while the game restores it), plays a
 // whole run of its own scene (upgrade purchases, rolls, a won battle, the coins collected) and is killed with
-// SIGKILL at a random moment. The restart must find a sound store that holds every write the killed game
-// reported committed ("Settings: committed ..." lines), and nothing torn: at most the one commit whose line
-// the kill cut off. SATCHEL_KILL_TRIALS sets the number of kills (scripts/kill-trials runs many).
+// SIGKILL at a random moment, every other kill a few milliseconds after a randomly chosen commit. The
+// restart must find a sound store that holds every write the killed game reported committed ("Settings:
+// committed ..." lines), and nothing torn: at most the one commit whose line the kill cut off.
+// SATCHEL_KILL_TRIALS sets the number of kills (scripts/kill-trials runs many).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,12 +243,35 @@ class KillTrials {
         break;
     }
     const pid_t game = StartGame();
-    const auto delay = std::uniform_int_distribution<int64_t>(0, _runTime.count())(_random);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay));
-    kill(game, SIGKILL);
-    waitpid(game, nullptr, 0);
+    // Every other kill waits for a chosen commit's line and lands a few milliseconds after it, so that
+    // kills fall around each write however fast the machine plays; the others land anywhere in the run.
+    bool running = true;
+    if (trial % 2 == 0) {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, _runTime.count())(_random)));
+    } else {
+      const auto commit = std::uniform_int_distribution<size_t>(0, _commits.size() - 1)(_random);
+      running = WaitForReportedCommits(game, commit + 1);
+      if (running)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, 20'000)(_random)));
+    }
+    if (running) {  // a game that has ended is reaped already: its pid may belong to another process now
+      kill(game, SIGKILL);
+      waitpid(game, nullptr, 0);
+    }
     ++_counts.kills;
     CheckRestart(ReportedCommits(_log), trial);
+  }
+
+  // Until the game has reported `count` commits (true), or has ended and been reaped (false).
+  bool WaitForReportedCommits(pid_t game, size_t count) const {
+    while (ReportedCommits(_log).size() < count) {
+      int status = 0;
+      if (waitpid(game, &status, WNOHANG) == game) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   // A fresh data folder holding the player's progress as the game writes it, reopened once so the good
