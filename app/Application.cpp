@@ -66,24 +66,27 @@ constexpr const char* kDefaultScene = "Scenes/Game";
 // Keeps the events of this run for the state dump while the file sink keeps them for good.
 class TeeAnalytics : public AnalyticsService {
  public:
-  TeeAnalytics(const std::filesystem::path& dataDirectory, const SettingsStore& settings)
+  // `keepForDump`: the events are also kept in memory for the state dump; otherwise they are not, since a
+  // long session would hold every event it ever sent.
+  TeeAnalytics(const std::filesystem::path& dataDirectory, const SettingsStore& settings, bool keepForDump)
       : _file(dataDirectory,
-              [&settings] { return BrindlewoodGames::GameSettings::IsAnalyticsFileOn(settings); }) {}
+              [&settings] { return BrindlewoodGames::GameSettings::IsAnalyticsFileOn(settings); }),
+        _keepForDump(keepForDump) {}
   void Initialize() override {
     _file.Initialize();
     _record.Initialize();
   }
   void MissionStarted(int number, const AnalyticsParameters& parameters) override {
     _file.MissionStarted(number, parameters);
-    _record.MissionStarted(number, parameters);
+    if (_keepForDump) _record.MissionStarted(number, parameters);
   }
   void MissionCompleted(const AnalyticsParameters& parameters) override {
     _file.MissionCompleted(parameters);
-    _record.MissionCompleted(parameters);
+    if (_keepForDump) _record.MissionCompleted(parameters);
   }
   void MissionFailed(const AnalyticsParameters& parameters) override {
     _file.MissionFailed(parameters);
-    _record.MissionFailed(parameters);
+    if (_keepForDump) _record.MissionFailed(parameters);
   }
   std::optional<std::filesystem::path> LocalFile() const override { return _file.LocalFile(); }
   const RecordingAnalytics& record() const { return _record; }
@@ -91,6 +94,7 @@ class TeeAnalytics : public AnalyticsService {
  private:
   JsonLinesAnalytics _file;
   RecordingAnalytics _record;
+  bool _keepForDump;
 };
 
 // The game's sound for the length of a run: the audio device with a window, SDL's dummy driver without one
@@ -461,7 +465,8 @@ int RunApplication(const Options& options) {
   const GameSound sound(!display.window, settings);
   SettingsStore::SetCurrent(&settings);
   if (!options.balance.recordPath.empty()) ApplyBalanceSettings(options.balance, settings);
-  TeeAnalytics analytics(sandbox ? sandbox->folder() : dataDirectory, settings);
+  TeeAnalytics analytics(sandbox ? sandbox->folder() : dataDirectory, settings,
+                         !options.dumpStatePath.empty());
   AnalyticsService::SetCurrent(&analytics);
   engine::RegisterEngineComponents();
   RegisterGameComponents();

@@ -111,6 +111,47 @@ class ScriptRunner::Reader {
  public:
   Reader(float fixedStep, std::vector<RecordedFrame>& frames) : _fixedStep(fixedStep), _frames(frames) {}
 
+  // Appends the steps of `list`, each repeat as its opening step, its own steps and its closing step.
+  // `timesPlayed` is how often the enclosing repeats play this list.
+  void ReadSteps(const Json& list, std::vector<Step>& steps, int64_t timesPlayed) const {
+    for (size_t i = 0; i < list.size(); ++i) {
+      try {
+        const Json& json = list[i];
+        if (json.is_object() && json.size() == 1 && json.begin().key() == "repeat") {
+          ReadRepeat(json.begin().value(), steps, timesPlayed);
+        } else {
+          steps.push_back(ReadStep(json));
+        }
+      } catch (const ScriptProblem& problem) {
+        throw ScriptProblem{fmt::format("[{}]{}", i, problem.key.empty() ? "" : "." + problem.key),
+                            problem.problem};
+      }
+    }
+  }
+
+ private:
+  void ReadRepeat(const Json& value, std::vector<Step>& steps, int64_t timesPlayed) const {
+    if (!value.is_object() || !value.contains("times") || !value.contains("steps"))
+      Refuse("repeat", R"(takes {"times": N, "steps": [...]})");
+    RejectUnknownKeys(value, "repeat", {"times", "steps"});
+    const int64_t limit = kMaxRepeats / timesPlayed;
+    const int times = WholeNumber(value["times"], "repeat.times", 1, static_cast<int>(limit));
+    const Json& list = value["steps"];
+    if (!list.is_array() || list.empty()) Refuse("repeat.steps", "takes a list of one step or more");
+    Step open;
+    open.kind = Kind::Repeat;
+    open.frames = times;
+    steps.push_back(open);
+    try {
+      ReadSteps(list, steps, timesPlayed * times);
+    } catch (const ScriptProblem& problem) {
+      throw ScriptProblem{"repeat.steps" + problem.key, problem.problem};
+    }
+    Step close;
+    close.kind = Kind::EndRepeat;
+    steps.push_back(close);
+  }
+
   Step ReadStep(const Json& json) const {
     if (!json.is_object() || json.size() != 1) Refuse("", "a step is an object with one member");
     const std::string& kind = json.begin().key();
@@ -160,7 +201,6 @@ class ScriptRunner::Reader {
     return step;
   }
 
- private:
   // The pointer button of a press, release or click (0 left, 1 right, 2 middle), taken out of the step's
   // object so that what is left is its target.
   static int TakeButton(Json& value, const std::string& key) {
@@ -377,15 +417,11 @@ std::optional<ScriptRunner> ScriptRunner::Parse(std::string_view text, const std
   // A recording's seconds count at the step it was made at.
   const Reader reader(start.step.value_or(fixedStep), frames);
   std::vector<Step> steps;
-  steps.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) {
-    try {
-      steps.push_back(reader.ReadStep(list[i]));
-    } catch (const ScriptProblem& problem) {
-      const std::string at = problem.key.empty() ? "" : "." + problem.key;
-      error = fmt::format("{}: steps[{}]{}: {}", source, i, at, problem.problem);
-      return std::nullopt;
-    }
+  try {
+    reader.ReadSteps(list, steps, 1);
+  } catch (const ScriptProblem& problem) {
+    error = fmt::format("{}: steps{}: {}", source, problem.key, problem.problem);
+    return std::nullopt;
   }
   return ScriptRunner(std::move(steps), std::move(frames), std::move(start));
 }
@@ -417,7 +453,9 @@ bool ScriptRunner::TakesScreenshots() const {
 
 bool ScriptRunner::BeforeFrame(Scene& scene, const Screenshot& screenshot) {
   _frameStep.reset();
-  while (!Finished()) {
+  // Steps that use no frame (a wait of 0, a missing target) repeated many times go on in the next frame
+  // rather than holding this one.
+  for (int steps = 0; !Finished() && steps < kMaxStepsPerFrame; ++steps) {
     if (Advance(scene, screenshot)) return true;
   }
   return false;
@@ -483,8 +521,26 @@ bool ScriptRunner::Advance(Scene& scene, const Screenshot& screenshot) {
       PlayFrame(scene, _frames[step.frame]);
       Next();
       return true;
+    case Kind::Repeat:
+      _loops.push_back({_step + 1, step.frames - 1});
+      Next();
+      return false;
+    case Kind::EndRepeat:
+      EndOfRepeat();
+      return false;
   }
   return false;
+}
+
+void ScriptRunner::EndOfRepeat() {
+  Loop& loop = _loops.back();
+  if (loop.timesLeft-- > 0) {
+    _step = loop.firstStep;
+    _stage = 0;
+  } else {
+    _loops.pop_back();
+    Next();
+  }
 }
 
 // A drag: move to the start, press, move over the frames, release.

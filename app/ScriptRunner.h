@@ -11,7 +11,8 @@
 //     {"key": "R"},
 //     {"screenshot": "mid-drag.png"},                // the last drawn frame (needs the offscreen renderer)
 //     {"waitFor": {"path": "/Canvas/GameOver", "active": true, "timeout": 300}},
-//     {"frame": {"step": 0.0171, "input": [["move", 270.5, 480], ["press", 0], ["keyDown", "R"]]}}
+//     {"frame": {"step": 0.0171, "input": [["move", 270.5, 480], ["press", 0], ["keyDown", "R"]]}},
+//     {"repeat": {"times": 3, "steps": [...]}}       // plays its steps over again, `times` in all
 //   ]}
 //
 // A frame step is one frame exactly as a recording saw it (--record, app/ReplayRecorder.h): its own step in
@@ -28,10 +29,11 @@
 // script goes on. Seconds become frames at the run's fixed step. When it is met it logs an info line,
 // "Script: PATH was shown after N frames" ("hidden" for "active": false), by which runs can be timed.
 //
-// Each step takes frames: move, press, release and key one each; click three (move, press, release); drag
-// two plus its frames (move, press, the moves, release); screenshot none. Targets are looked up when the step
-// runs, so they follow objects that move. Every value is checked when the script is read; a script with a
-// value of the wrong kind or out of range is refused with the step and the key that hold it.
+// Repeats nest; all of them together play their steps at most kMaxRepeats times, so a script's length stays
+// bounded. Each step takes frames: move, press, release and key one each; click three (move, press, release);
+// drag two plus its frames (move, press, the moves, release); screenshot none. Targets are looked up when the
+// step runs, so they follow objects that move. Every value is checked when the script is read; a script with
+// a value of the wrong kind or out of range is refused with the step and the key that hold it.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,6 +58,10 @@ class ScriptRunner {
   static constexpr int kMaxFrames = 60 * 60 * 60;
   // Canvas points lie within this distance of the origin, in reference pixels.
   static constexpr double kMaxCanvasCoordinate = 100000;
+  // Most times the steps inside repeats may be played, nested repeats multiplied.
+  static constexpr int kMaxRepeats = 10'000'000;
+  // Most steps one frame goes through: the rest wait for the next frame.
+  static constexpr int kMaxStepsPerFrame = 10000;
   // The frame step that turns a script's seconds into frames unless the run sets another.
   static constexpr float kDefaultStep = 1.0f / 60.0f;
 
@@ -110,11 +116,24 @@ class ScriptRunner {
     std::string path;                    // an object by scene path, or
     std::optional<engine::Vec2> canvas;  // a canvas point
   };
-  enum class Kind { Wait, WaitFor, Move, Press, Release, Click, Drag, Key, Screenshot, Frame };
+  enum class Kind {
+    Wait,
+    WaitFor,
+    Move,
+    Press,
+    Release,
+    Click,
+    Drag,
+    Key,
+    Screenshot,
+    Frame,
+    Repeat,
+    EndRepeat
+  };
 
   struct Step {
     Kind kind = Kind::Wait;
-    int frames = 0;  // a wait's frames, a drag's moves
+    int frames = 0;  // a wait's frames, a drag's moves, a repeat's times
     Target from;     // move and click: the target; drag: where it starts
     Target to;
     bool release = true;  // drag: release at the end; waitFor: wait for the object to be active
@@ -124,6 +143,11 @@ class ScriptRunner {
     size_t frame = 0;  // frame: its index in _frames
   };
   class Reader;
+  // A repeat being played: where its steps start and how many more times they play after this one.
+  struct Loop {
+    size_t firstStep = 0;
+    int timesLeft = 0;
+  };
 
   ScriptRunner(std::vector<Step> steps, std::vector<RecordedFrame> frames, Start start)
       : _steps(std::move(steps)), _frames(std::move(frames)), _start(std::move(start)) {}
@@ -131,6 +155,7 @@ class ScriptRunner {
   // Runs the current step's work for this frame; true when it used the frame.
   bool Advance(engine::Scene& scene, const Screenshot& screenshot);
   bool AdvanceDrag(engine::Scene& scene, const Step& step, int stage);
+  void EndOfRepeat();
   std::optional<engine::Vec2> Resolve(engine::Scene& scene, const Target& target);
   void Next() {
     ++_step;
@@ -143,6 +168,7 @@ class ScriptRunner {
   std::optional<float> _frameStep;
   size_t _step = 0;
   int _stage = 0;  // frames the current step has used
+  std::vector<Loop> _loops;
   engine::Vec2 _dragFrom;
   int _failures = 0;
 };

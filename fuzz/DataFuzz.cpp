@@ -54,6 +54,11 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+bool InSecondsRange(float delay) {
+  const float seconds = DataLimits::Seconds(delay);
+  return seconds >= 0 && seconds <= DataLimits::kMaxSeconds;
+}
+
 constexpr std::array kStats = {UnitStat::MaxHealth,   UnitStat::AttackDamage, UnitStat::HealPower,
                                UnitStat::ShieldPower, UnitStat::AttackRange,  UnitStat::AttackCooldown,
                                UnitStat::MoveSpeed};
@@ -71,6 +76,17 @@ void ReadAsTheGameDoes(const std::map<std::string, std::string>& texts) {
     for (const UnitStat stat : kStats) {
       (void)data.WarriorStatAsInt(warrior, stat);
       for (const int level : {1, 2, 100}) (void)data.WarriorStat(warrior, stat, level);
+    }
+  }
+  // The spawner's schedule: every delay it waits, clamped as it reads them.
+  for (const std::string& world : data.enemySpawnData["Worlds"].Keys()) {
+    const engine::JsonNode waves = data.enemySpawnData["Worlds"][world]["Waves"];
+    Require(InSecondsRange(data.enemySpawnData["Worlds"][world]["Boss_Wave"]["StartDelay"].AsFloat()));
+    for (const std::string& wave : waves.Keys()) {
+      Require(InSecondsRange(waves[wave]["StartDelay"].AsFloat()));
+      const engine::JsonNode groups = waves[wave]["EnemiesToSpawn"];
+      for (const std::string& group : groups.Keys())
+        Require(InSecondsRange(groups[group]["SpawnDelay"].AsFloat()));
     }
   }
   for (const std::string& enemy : data.enemiesData.Keys()) {

@@ -1,6 +1,7 @@
 #include "engine/data/SettingsStore.h"
 
 #include <fcntl.h>
+#include <fmt/ranges.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -34,6 +35,13 @@ void WarnNotSaving(std::string_view reason) {
 }
 
 const StaticResets::Registrar kReset{[] { currentStore = nullptr; }};
+
+// A value as the commit line shows it; texts are left out (they may be long or not valid UTF-8).
+std::string DescribeValue(const SettingValue& value) {
+  if (const int* number = std::get_if<int>(&value)) return fmt::format("{}", *number);
+  if (const float* real = std::get_if<float>(&value)) return fmt::format("{}", *real);
+  return "(text)";
+}
 
 }  // namespace
 
@@ -403,14 +411,22 @@ void SettingsStore::DeleteKey(std::string_view key) {
   if (!ReadyToWrite()) return;
   sqlite3_reset(_deleteOne);
   sqlite3_bind_text(_deleteOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (!Run(_deleteOne)) StopSaving(sqlite3_errmsg(_db));
+  if (Run(_deleteOne)) {
+    Committed(fmt::format("-{}", key));
+  } else {
+    StopSaving(sqlite3_errmsg(_db));
+  }
 }
 
 void SettingsStore::DeleteAll() {
   _values.clear();
   if (!ReadyToWrite()) return;
   sqlite3_reset(_deleteAll);
-  if (!Run(_deleteAll)) StopSaving(sqlite3_errmsg(_db));
+  if (Run(_deleteAll)) {
+    Committed("-*");
+  } else {
+    StopSaving(sqlite3_errmsg(_db));
+  }
 }
 
 void SettingsStore::Save() {
@@ -436,7 +452,21 @@ void SettingsStore::Write(std::string_view key, SettingValue value) {
   } else {
     found->second = std::move(value);
   }
-  if (ReadyToWrite() && !PersistValue(found->first, found->second)) StopSaving(sqlite3_errmsg(_db));
+  if (!ReadyToWrite()) return;
+  if (!PersistValue(found->first, found->second)) {
+    StopSaving(sqlite3_errmsg(_db));
+    return;
+  }
+  Committed(fmt::format("{}={}", found->first, DescribeValue(found->second)));
+}
+
+// Outside a batch the write is already in the file; inside one it is once the batch commits.
+void SettingsStore::Committed(std::string change) {
+  if (_transactionOpen) {
+    _pendingChanges.push_back(std::move(change));
+  } else {
+    Log::Info("Settings: committed {}", change);
+  }
 }
 
 bool SettingsStore::PersistValue(std::string_view key, const SettingValue& value) {
@@ -477,13 +507,20 @@ void SettingsStore::BeginBatch() {
 void SettingsStore::EndBatch() {
   if (_batchDepth == 0 || --_batchDepth > 0 || !_transactionOpen) return;
   _transactionOpen = false;
-  if (!Execute("COMMIT")) StopSaving(sqlite3_errmsg(_db));
+  std::vector<std::string> changes = std::move(_pendingChanges);
+  _pendingChanges.clear();
+  if (!Execute("COMMIT")) {
+    StopSaving(sqlite3_errmsg(_db));
+  } else if (!changes.empty()) {
+    Log::Info("Settings: committed {}", fmt::join(changes, " "));
+  }
 }
 
 // Values stay in memory; Save() later writes all of them again, since the file lost whatever failed.
 void SettingsStore::StopSaving(std::string reason) {
   if (_db && !sqlite3_get_autocommit(_db)) Execute("ROLLBACK");
   _transactionOpen = false;
+  _pendingChanges.clear();
   if (_state != State::Saving) return;
   _state = State::WriteFailed;
   WarnNotSaving(reason);

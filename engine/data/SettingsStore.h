@@ -2,6 +2,8 @@
 // The player's persistent key-value store: one int, float or text value per key, kept in "settings.db"
 // (SQLite) in the data directory. Reads come from an in-memory mirror; every write goes to memory first and
 // is committed to the file before it returns, so killing the process never loses a value already written.
+// Each commit is told by an info line, "Settings: committed key=value ..." ("-key" a deletion, "-*" all
+// keys; a text value shows as "(text)"): what was reported there is in the file.
 //
 //   SettingsStore store(SettingsStore::DefaultDataDirectory());
 //   store.SetInt("TowerLevel", 3);
@@ -122,6 +124,7 @@ class SettingsStore {
   void Close();
 
   void Write(std::string_view key, SettingValue value);
+  void Committed(std::string change);
   bool PersistValue(std::string_view key, const SettingValue& value);
   bool Run(sqlite3_stmt* statement);
   bool Execute(const char* sql);
@@ -138,6 +141,7 @@ class SettingsStore {
   int _lockFd = -1;
   int _batchDepth = 0;
   bool _transactionOpen = false;
+  std::vector<std::string> _pendingChanges;  // this batch's writes, told once it commits
   bool _goodCopyDue = false;  // the file was already there and sound, so it may become the good copy
   uint64_t _fileDevice = 0;   // identity of the file the connection writes to
   uint64_t _fileInode = 0;

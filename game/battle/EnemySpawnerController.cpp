@@ -112,11 +112,11 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
     engine::SoundPlayer::PlayEffect(GameSounds::kWaveStart);
 
     const engine::JsonNode wave = WaveSchedule::Wave(World(), waveNumber);
-    const float startDelay = wave["StartDelay"].AsFloat();
+    const float startDelay = DataLimits::Seconds(wave["StartDelay"].AsFloat());
     const int enemyTypesCount = WaveSchedule::GroupCount(wave);
     float fullDuration = startDelay;
     for (int k = 1; k <= enemyTypesCount; ++k) {
-      fullDuration += WaveSchedule::Group(wave, k)["SpawnDelay"].AsFloat();
+      fullDuration += DataLimits::Seconds(WaveSchedule::Group(wave, k)["SpawnDelay"].AsFloat());
     }
     engine::Log::Info("Full Duration : {}", fullDuration);
     RestartWaveBar(fullDuration);
@@ -128,7 +128,7 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
     _enemies.clear();
     for (int k = 1; k <= enemyTypesCount; ++k) {
       const engine::JsonNode group = WaveSchedule::Group(wave, k);
-      co_await WaitForSeconds(group["SpawnDelay"].AsFloat());
+      co_await WaitForSeconds(DataLimits::Seconds(group["SpawnDelay"].AsFloat()));
       SpawnGroup(group);
     }
     enemiesSpawnedCurrentWave = 0;
@@ -144,7 +144,7 @@ engine::Routine EnemySpawnerController::SpawnEnemy() {
     _enemies.clear();
   }
 
-  co_await WaitForSeconds(World()["Boss_Wave"]["StartDelay"].AsFloat());
+  co_await WaitForSeconds(DataLimits::Seconds(World()["Boss_Wave"]["StartDelay"].AsFloat()));
   while (IsPaused()) co_await WaitForSeconds(kPollSeconds);
   if (_boss) {
     if (auto* boss = _boss->GetComponent<EnemyController>()) boss->ActivateBossMovement();

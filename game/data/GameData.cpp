@@ -10,6 +10,7 @@
 #include "engine/core/StaticResets.h"
 #include "engine/data/Resources.h"
 #include "game/data/DataLimits.h"
+#include "game/data/SaturatingMath.h"
 
 namespace {
 
@@ -33,18 +34,6 @@ const char* StepKey(UnitStat stat) {
     default:
       return nullptr;
   }
-}
-
-int64_t SaturatingProduct(int64_t a, int64_t b) {
-  int64_t result = 0;
-  if (!__builtin_mul_overflow(a, b, &result)) return result;
-  return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-}
-
-int64_t SaturatingSum(int64_t a, int64_t b) {
-  int64_t result = 0;
-  if (!__builtin_add_overflow(a, b, &result)) return result;
-  return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
 }  // namespace

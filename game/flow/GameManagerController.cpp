@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -43,6 +44,7 @@
 #include "game/data/DataLimits.h"
 #include "game/data/GameSounds.h"
 #include "game/data/RunStatistics.h"
+#include "game/data/SaturatingMath.h"
 #include "game/data/WarriorLevelStore.h"
 #include "game/foundation/StringUtilities.h"
 #include "game/inventory/Inventory.h"
@@ -512,7 +514,7 @@ void GameManagerController::CollectFood(int foodAmount, engine::Vec3 effectPosit
 }
 
 void GameManagerController::CollectGameplayCoins(int64_t coinsAmount, engine::Vec3 effectPosition) {
-  _currentGameplayCoins += coinsAmount;
+  _currentGameplayCoins = SaturatingSum(_currentGameplayCoins, coinsAmount);
   if (coinsAmount > 0) RunStatistics::Current().RecordCoinsEarned(coinsAmount);
   engine::SoundPlayer::PlayEffect(GameSounds::kCoinPickup);
   if (const auto drop = LoadTemplateOrWarn("Prefabs/Effects/CoinDropped", "coin drop"))
@@ -537,13 +539,15 @@ void GameManagerController::StoreLevels() const {
   store->Save();
 }
 
+// Saturating: the stored balance is whatever the file holds, and a run's coins grow with the difficulty
+// cubed.
 void GameManagerController::CollectCoins(int64_t coinsAmount) {
-  _currentCoins += coinsAmount;
+  _currentCoins = SaturatingSum(_currentCoins, coinsAmount);
   StoreCoins();
 }
 
 void GameManagerController::TakeCoins(int64_t coinsAmount) {
-  _currentCoins -= coinsAmount;
+  _currentCoins = SaturatingSum(_currentCoins, -std::max(coinsAmount, -std::numeric_limits<int64_t>::max()));
   StoreCoins();
 }
 

@@ -129,12 +129,48 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRefusedNamingTheStep) {
       {R"({"steps": [{"waitFor": "/A"}]})",
        R"(test: steps[0].waitFor: takes {"path": "/Scene/Path"} with "active" and "timeout" if wanted)"},
       {std::string(100000, '['), "test: not valid JSON at line 1, column 65: nesting deeper than 64 levels"},
+      // Repeats: bounded, never empty, and a bad step inside one is named by its place in the nesting.
+      {R"({"steps": [{"repeat": {"times": 0, "steps": [{"wait": 1}]}}]})",
+       "test: steps[0].repeat.times: takes a whole number from 1 to 10000000"},
+      {R"({"steps": [{"repeat": {"times": "2", "steps": [{"wait": 1}]}}]})",
+       "test: steps[0].repeat.times: takes a whole number from 1 to 10000000"},
+      {R"({"steps": [{"repeat": {"times": 2, "steps": []}}]})",
+       "test: steps[0].repeat.steps: takes a list of one step or more"},
+      {R"({"steps": [{"repeat": {"steps": [{"wait": 1}]}}]})",
+       R"(test: steps[0].repeat: takes {"times": N, "steps": [...]})"},
+      {R"({"steps": [{"repeat": {"times": 2, "steps": [{"wait": 1}], "until": 3}}]})",
+       "test: steps[0].repeat: has no member \"until\""},
+      {R"({"steps": [{"wait": 1}, {"repeat": {"times": 2, "steps": [{"wait": 1}, {"key": "Hyper"}]}}]})",
+       "test: steps[1].repeat.steps[1].key: unknown key \"Hyper\""},
+      // Nested repeats multiply: 10000 times 10000 would play the inner steps a hundred million times.
+      {R"({"steps": [{"repeat": {"times": 10000, "steps": [{"repeat": {"times": 10000, "steps": [{"wait": 1}]}}]}}]})",
+       "test: steps[0].repeat.steps[0].repeat.times: takes a whole number from 1 to 1000"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
     EXPECT_FALSE(ScriptRunner::Parse(text, "test", error).has_value());
     EXPECT_EQ(error, expected);
   }
+}
+
+TEST_F(ScriptRunnerTest, RepeatsPlayTheirStepsOverAgainNestedOrNot) {
+  ScriptRunner runner = Load(R"({"steps": [
+      {"repeat": {"times": 3, "steps": [
+        {"click": {"path": "/Canvas/Button"}},
+        {"repeat": {"times": 2, "steps": [{"waitFrames": 1}, {"click": {"path": "/Canvas/Button"}}]}}]}},
+      {"click": {"path": "/Canvas/Button"}}]})");
+  const int frames = Play(runner);
+  EXPECT_EQ(clicks, 3 * (1 + 2) + 1);
+  EXPECT_EQ(runner.failures(), 0);
+  EXPECT_EQ(frames, 3 * (3 + 2 * (1 + 3)) + 3);
+}
+
+// A repeat of steps that use no frame would otherwise hold a single frame for millions of steps.
+TEST_F(ScriptRunnerTest, StepsThatUseNoFrameSpillIntoTheNextFrame) {
+  ScriptRunner runner = Load(R"({"steps": [{"repeat": {"times": 25000, "steps": [{"waitFrames": 0}]}}]})");
+  runner.BeforeFrame(scene(), nullptr);
+  EXPECT_FALSE(runner.Finished());
+  EXPECT_EQ(Play(runner), 5);  // 50001 steps at 10000 a frame: six frames, the first played above
 }
 
 TEST_F(ScriptRunnerTest, WaitsInSecondsRoundUpToWholeFrames) {

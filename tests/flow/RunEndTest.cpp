@@ -1,5 +1,6 @@
 // How a run ends: a win, the tower's fall, a surrender, and the way back to the main menu.
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "engine/data/StoredInt64.h"
 #include "game/data/GameSounds.h"
@@ -157,6 +158,22 @@ TEST_F(RunEndTest, CoinsCollectedOrTakenAreOnDiskAtOnce) {
   ReopenStore();
   EXPECT_EQ(engine::GetInt64(*store, "CurrentCoins"), 4'999'999'999);
   EXPECT_EQ(store->GetInt("CurrentCoins_highBits"), 1);
+}
+
+// The stored balance is whatever the file holds; a run's coins grow with the difficulty cubed.
+TEST_F(RunEndTest, TheBalanceAndTheRunsCoinsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  manager->CollectCoins(kMost - 5);
+  manager->CollectCoins(100);
+  EXPECT_EQ(manager->CurrentCoins(), kMost);
+  manager->TakeCoins(std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(manager->CurrentCoins(), kMost) << "taking a negative amount adds, and stops at the top too";
+  ReopenStore();
+  EXPECT_EQ(engine::GetInt64(*store, "CurrentCoins"), kMost);
+
+  manager->CollectGameplayCoins(kMost, {});
+  manager->CollectGameplayCoins(kMost, {});
+  EXPECT_EQ(manager->CurrentGameplayCoins(), kMost);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/data/DataLimits.h"
 
 namespace {
 
@@ -285,6 +288,96 @@ TEST(DataValidatorTest, EachCheckReportsItsFaultWithDocumentAndKeyPath) {
           << problems[i].message;
     }
   }
+}
+
+// Every number the battle and the menus read, one case per kind of value, just past the end of its range.
+TEST(DataValidatorTest, EveryValueTheBattleAndTheMenusReadHasARange) {
+  struct Case {
+    std::string document;
+    std::vector<std::string> keys;  // from the root
+    Json value;
+    std::string messagePart;
+  };
+  const std::vector<std::string> group = {"Worlds", "World_1",        "Waves",
+                                          "Wave_1", "EnemiesToSpawn", "Spawn_1"};
+  const auto inGroup = [&group](const std::string& key) {
+    std::vector<std::string> keys = group;
+    keys.push_back(key);
+    return keys;
+  };
+  const std::vector<std::string> goblinLevel = {"enemy_sword_goblin", "Stats", "Difficulty_1"};
+  const auto atGoblinLevel = [&goblinLevel](const std::string& key) {
+    std::vector<std::string> keys = goblinLevel;
+    keys.push_back(key);
+    return keys;
+  };
+  const std::vector<Case> cases = {
+      // Times: waits that would hold a wave for good.
+      {"JSON/enemySpawnData", {"Worlds", "World_1", "Waves", "Wave_1", "StartDelay"}, 1e300, "is above 3600"},
+      {"JSON/enemySpawnData", inGroup("SpawnDelay"), -1, "is below 0"},
+      {"JSON/enemySpawnData", {"Worlds", "World_1", "Boss_Wave", "StartDelay"}, 3601, "is above 3600"},
+      {"JSON/warriorsData", {"warrior_bow_common", "SpawnTime"}, 1e9, "is above 3600"},
+      {"JSON/enemiesData", atGoblinLevel("attackCooldown"), -0.5, "is below 0"},
+      {"JSON/warriorsData", {"warrior_sword_common", "Stats", "attackCooldown"}, 7200, "is above 3600"},
+      // Counts.
+      {"JSON/enemySpawnData", inGroup("EnemiesCount"), 101, "is above 100"},
+      {"JSON/enemySpawnData", inGroup("EnemiesCount"), -3, "is below 0"},
+      {"JSON/generalData", {"Gameplay", "MaxDifficultyLevel"}, 0, "is below 1"},
+      // Speeds and reaches.
+      {"JSON/enemiesData", atGoblinLevel("moveSpeed"), 1e6, "is above 100"},
+      {"JSON/warriorsData", {"warrior_bow_rare", "ProjectileSpeed"}, -1, "is below 0"},
+      {"JSON/enemiesData", atGoblinLevel("attackRange"), 1000, "is above 100"},
+      {"JSON/warriorsData", {"warrior_potion_common", "Stats", "attackRange"}, -2, "is below 0"},
+      // Health and damage.
+      {"JSON/enemiesData", atGoblinLevel("maxHealth"), 1e12, "is above 1000000000"},
+      {"JSON/warriorsData", {"warrior_sword_epic", "Stats", "attackDamage"}, -5, "is below 0"},
+      {"JSON/generalData", {"Gameplay", "PlayerTowerStats", "maxHealth"}, 0, "is not above 0"},
+      {"JSON/generalData", {"Gameplay", "PlayerTowerStats", "HealthUpgradeValue"}, -250, "is below 0"},
+      // Prices and rewards.
+      {"JSON/generalData", {"Gameplay", "RollFoodCost"}, -2147483648LL, "is below 0"},
+      {"JSON/generalData", {"Gameplay", "StartFood"}, 1000001, "is above 1000000"},
+      {"JSON/generalData", {"Gameplay", "SellWarriorForFood"}, -1, "is below 0"},
+      {"JSON/warriorsData", {"warrior_sword_common", "UpgradeCostCoinsBase"}, -10, "is below 0"},
+      {"JSON/warriorsData",
+       {"warrior_sword_common", "UpgradeCostCoinsStep"},
+       4294967296LL,
+       "is above 1000000"},
+      {"JSON/warriorsData", {"warrior_bow_common", "UpgradeDamageStep"}, 2000000, "is above 1000000"},
+      {"JSON/enemiesData", {"enemy_sword_goblin", "CoinsPerKill"}, 2147483647, "is above 1000000"},
+      {"JSON/enemiesData", {"enemy_sword_goblin", "FoodPerKill"}, -1, "is below 0"},
+      {"JSON/enemiesData", {"boss_sword_warlord", "CoinsPer_1_HP"}, 1e30, "is above 1000000"},
+      {"JSON/dropChanceData", {"item_type_chances", "warrior_bow"}, 2000000000, "is above 1000000000"},
+  };
+  for (const Case& c : cases) {
+    std::string keyPath;
+    for (const std::string& key : c.keys) keyPath += (keyPath.empty() ? "" : "/") + key;
+    SCOPED_TRACE(keyPath + " = " + c.value.dump());
+    Documents documents;
+    documents.Edit(c.document, [&c](Json& root) {
+      Json* node = &root;
+      for (const std::string& key : c.keys) {
+        ASSERT_TRUE(node->contains(key)) << "the shipped document has no " << key;
+        node = &(*node)[key];
+      }
+      *node = c.value;
+    });
+    const auto problems = DataValidator(documents.Loader()).Validate();
+    ASSERT_EQ(problems.size(), 1u) << DescribeAll(problems);
+    EXPECT_EQ(problems[0].document, c.document);
+    EXPECT_EQ(problems[0].keyPath, keyPath);
+    EXPECT_NE(problems[0].message.find(c.messagePart), std::string::npos) << problems[0].message;
+  }
+}
+
+// Start-up only warns, so the spawner keeps the delays it waits to the range itself: 1e300 reads as an
+// endless float, which would hold the wave for good.
+TEST(DataValidatorTest, DelaysOutsideTheirRangeAreClampedWhereTheSpawnerWaits) {
+  const std::pair<float, float> cases[] = {{2.5f, 2.5f},
+                                           {std::numeric_limits<float>::infinity(), 3600.0f},
+                                           {1e9f, 3600.0f},
+                                           {-4.0f, 0.0f},
+                                           {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  for (const auto& [read, waited] : cases) EXPECT_EQ(DataLimits::Seconds(read), waited) << read;
 }
 
 TEST(DataValidatorTest, TemplatesAndSpritesAreLookedForOnlyWhenTheLookupsAreGiven) {
