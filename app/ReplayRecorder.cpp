@@ -93,7 +93,17 @@ void ReplayRecorder::CaptureFrame(float step) {
     event.input = input;
     _events.push_back(event);
   }
-  _frames.push_back({step, first, static_cast<uint32_t>(_events.size()) - first});
+  const auto eventCount = static_cast<uint32_t>(_events.size()) - first;
+  ++_frameCount;
+  const bool idle = eventCount == 0 && step == _fixedStep;
+  if (idle && !_frames.empty()) {
+    Frame& last = _frames.back();
+    if (last.eventCount == 0 && last.step == _fixedStep && last.repeats < UINT32_MAX) {
+      ++last.repeats;
+      return;
+    }
+  }
+  _frames.push_back({step, first, eventCount});
 }
 
 ordered_json ReplayRecorder::ToJson() const {
@@ -103,16 +113,19 @@ ordered_json ReplayRecorder::ToJson() const {
   document["screen"] = {_startWidth, _startHeight};
   document["settings"] = SettingsJson(_settings);
   ordered_json steps = ordered_json::array();
-  int idleFrames = 0;
+  int64_t idleFrames = 0;
   // In waits no longer than a script may ask for.
   const auto flushIdle = [&] {
-    for (; idleFrames > 0; idleFrames -= std::min(idleFrames, ScriptRunner::kMaxFrames))
-      steps.push_back({{"waitFrames", std::min(idleFrames, ScriptRunner::kMaxFrames)}});
+    for (; idleFrames > 0;) {
+      const int64_t wait = std::min<int64_t>(idleFrames, ScriptRunner::kMaxFrames);
+      steps.push_back({{"waitFrames", wait}});
+      idleFrames -= wait;
+    }
   };
   for (const Frame& frame : _frames) {
     const bool ownStep = frame.step != _fixedStep;
     if (frame.eventCount == 0 && !ownStep) {
-      ++idleFrames;
+      idleFrames += frame.repeats;
       continue;
     }
     flushIdle();

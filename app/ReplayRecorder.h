@@ -29,7 +29,7 @@ class ReplayRecorder : public ReplayArchive {
   void ApplicationPaused(bool paused);
   // Keeps the events fed for the coming frame (Input::PendingEvents), the screen size and the frame's step.
   void CaptureFrame(float step);
-  int frameCount() const { return static_cast<int>(_frames.size()); }
+  int64_t frameCount() const { return _frameCount; }
 
   nlohmann::ordered_json ToJson() const;
   // Writes the recording through a checked write; false with the reason in `error`.
@@ -39,10 +39,13 @@ class ReplayRecorder : public ReplayArchive {
 
  private:
   using FrameEvent = ScriptRunner::FrameEvent;
+  // Idle frames at the fixed step share one entry (`repeats` of them), so a long session without input
+  // keeps its memory flat.
   struct Frame {
     float step;
     uint32_t firstEvent;
     uint32_t eventCount;
+    uint32_t repeats = 1;
   };
 
   std::optional<uint64_t> _seed;
@@ -52,5 +55,6 @@ class ReplayRecorder : public ReplayArchive {
   int _startWidth, _startHeight;
   int _screenWidth, _screenHeight;
   std::vector<Frame> _frames;
+  int64_t _frameCount = 0;
   std::vector<FrameEvent> _events;  // every frame's events, one after another
 };
