@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/StaticResets.h"
+#include "game/data/SaturatingMath.h"
 
 namespace {
 const engine::StaticResets::Registrar kReset{[] { RunStatistics::Current().Reset(); }};
@@ -46,11 +47,11 @@ void RunStatistics::RecordHeal(WarriorType healer, double amount) {
 }
 
 void RunStatistics::RecordFoodEarned(int64_t food) {
-  _foodEarned += food;
+  _foodEarned = SaturatingSum(_foodEarned, food);
 }
 
 void RunStatistics::RecordCoinsEarned(int64_t coins) {
-  _coinsEarned += coins;
+  _coinsEarned = SaturatingSum(_coinsEarned, coins);
 }
 
 void RunStatistics::RecordWaveCleared() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(RunStatisticsTest, CountsPerTypeAndResetsForANewRun) {
   RunStatistics stats;
   stats.RecordDamageDealt(WarriorType::Bow, 7.5, false);
@@ -28,6 +30,16 @@ TEST(RunStatisticsTest, CountsPerTypeAndResetsForANewRun) {
   EXPECT_DOUBLE_EQ(stats.Of(WarriorType::Bow).damageDealt, 0);
   EXPECT_EQ(stats.WavesCleared(), 0);
   EXPECT_TRUE(stats.GridsAtBattleStart().empty());
+}
+
+TEST(RunStatisticsTest, EarningsStopAtTheEndOfTheRangeInsteadOfWrapping) {
+  RunStatistics stats;
+  stats.RecordCoinsEarned(std::numeric_limits<int64_t>::max());
+  stats.RecordCoinsEarned(std::numeric_limits<int64_t>::max());
+  stats.RecordFoodEarned(std::numeric_limits<int64_t>::max());
+  stats.RecordFoodEarned(1);
+  EXPECT_EQ(stats.CoinsEarned(), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(stats.FoodEarned(), std::numeric_limits<int64_t>::max());
 }
 
 TEST(RunStatisticsTest, AValueOutsideTheEnumerationNeverWritesPastTheTable) {
