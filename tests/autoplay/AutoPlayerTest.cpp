@@ -150,7 +150,8 @@ TEST_F(AutoPlayerTest, PlacesFreshlyRolledItemsBeforePressingBattle) {
   grid->AddItemOutSide("warrior_potion_common");  // still gliding to its slot as the player looks
   Play(300);
   ASSERT_FALSE(gridAtPresses.empty());
-  EXPECT_EQ(gridAtPresses.front(), (std::vector<std::string>{"warrior_sword_common", "warrior_potion_common"}));
+  EXPECT_EQ(gridAtPresses.front(),
+            (std::vector<std::string>{"warrior_sword_common", "warrior_potion_common"}));
 }
 
 }  // namespace
