@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -238,6 +239,13 @@ struct FramePlay {
   std::function<bool()> finished = {};  // asked after every frame whether the run is over (balance runs)
 };
 
+// Set by SIGINT or SIGTERM in a run without a window (which has no quit event to read): the frame loop ends
+// after its frame and the run closes as at its last frame, dump, recording and settings written.
+volatile std::sig_atomic_t headlessStopRequested = 0;
+extern "C" void RequestHeadlessStop(int) {
+  headlessStopRequested = 1;
+}
+
 // A window replay catches up at most this many recorded frames per frame it shows.
 constexpr int kMostReplayFramesPerShownFrame = 12;
 
@@ -290,6 +298,10 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
   double replayOwed = 0;  // recorded seconds a window replay is behind the wall clock times its speed
 
   for (int frame = 0; frameLimit == 0 || frame < frameLimit;) {
+    if (headlessStopRequested && !display.window) {
+      Log::Warning("Stopped by a signal after {} frames", frame);
+      break;
+    }
     float wallStep = play.fixedStep;
     if (display.window) {
       const WindowEvents events =
@@ -425,6 +437,11 @@ void ApplyBalanceSettings(const BalanceOptions& balance, SettingsStore& settings
 }  // namespace
 
 int RunApplication(const Options& options) {
+  // Set before anything loads, so a signal that comes early still ends the run in order.
+  if (options.headless) {
+    std::signal(SIGINT, RequestHeadlessStop);
+    std::signal(SIGTERM, RequestHeadlessStop);
+  }
   if (!options.assetsDirectory.empty()) Resources::SetRoot(options.assetsDirectory);
   if (options.validateData) return ValidateData();
   if (options.balance.runs > 0) return RunBalance(options);

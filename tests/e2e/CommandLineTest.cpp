@@ -124,6 +124,21 @@ TEST_F(CommandLineTest, HeadlessSceneRunWritesTheStateDump) {
   EXPECT_TRUE(fs::exists(temp / "data/settings.db"));
 }
 
+// A run without a window has no quit event: SIGTERM (or Ctrl-C's SIGINT) ends it after its frame, and it
+// closes as at its last frame, its state dump written, rather than playing on until it is killed.
+TEST_F(CommandLineTest, ASignalEndsAHeadlessRunWhichClosesAsAtItsLastFrame) {
+  const fs::path dump = temp / "dump.json";
+  const std::string game = std::string(SATCHEL_BINARY_DIR) +
+                           "/satchel-siege --headless --frames 100000000 --assets " + assets.string() +
+                           " --data-dir " + (temp / "data").string() + " --dump-state " + dump.string();
+  const GameRun run = testing_support::RunCommand("(timeout -s KILL 60 " + game +
+                                                  " & game=$!; sleep 1; kill -TERM $game; wait $game; "
+                                                  "echo \"exit=$?\")");
+  EXPECT_THAT(run.output, testing::HasSubstr("Stopped by a signal after"));
+  EXPECT_THAT(run.output, testing::HasSubstr("exit=0"));
+  EXPECT_TRUE(ReadJson(dump)["objects"].is_array());
+}
+
 TEST_F(CommandLineTest, ScriptedClicksAndADragShowInTheStateDump) {
   const fs::path dump = temp / "dump.json";
   const fs::path script = fs::path(SATCHEL_SOURCE_DIR) / "tests/e2e/scripts/sandbox-clicks-and-drag.json";
