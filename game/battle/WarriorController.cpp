@@ -182,7 +182,10 @@ void WarriorController::Update() {
   } else {
     isActing = false;
   }
-  if (flow != nullptr && flow->IsBackgroundRolling()) SetAgentDestination(transform()->position());
+  // One warrior past the scroll threshold rolls the background for all: were a warrior a step short of its
+  // foe held too, no blow would land on either side and the wave would never end.
+  if (flow != nullptr && flow->IsBackgroundRolling() && !_chasingFoeInReach)
+    SetAgentDestination(transform()->position());
 }
 
 float WarriorController::EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const {
@@ -216,6 +219,7 @@ void WarriorController::TargetSearch() {
     }
   }
 
+  _chasingFoeInReach = false;
   if (best == nullptr) {
     if (engine::GameObject* marker = lookup.MarchMarker(battlefield)) {
       MarchTo(*marker);
@@ -224,6 +228,7 @@ void WarriorController::TargetSearch() {
     MoveTarget = boss;
   } else if (bestDistance <= UnitCombat::kChaseReachFactor * actRange) {
     MoveTarget = best;
+    _chasingFoeInReach = best != boss;
   } else if (boss != nullptr) {
     MoveTarget = boss;  // however far
   } else if (engine::GameObject* marker = lookup.MarchMarker(battlefield)) {

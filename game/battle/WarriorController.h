@@ -113,6 +113,9 @@ class WarriorController : public engine::Component {
   // Both live with the scene, which outlives its units; looked up once rather than hashed every frame.
   BattlefieldLookup* _lookup = nullptr;
   engine::SpatialIndex* _foes = nullptr;
+  // Set while the target is an enemy of a wave picked within chase reach: that fight goes on while the
+  // background scrolls, which holds only the marching army.
+  bool _chasingFoeInReach = false;
   std::string _projectilePath;  // built once: shots ask for it every cooldown
   std::vector<engine::GameObject*> _healCandidates;
   std::vector<engine::GameObject*> _healed;

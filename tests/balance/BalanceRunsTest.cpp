@@ -42,8 +42,15 @@ class BalanceRunsTest : public ::testing::Test {
 
   void Use(Enemies enemies) {
     const char* name = enemies == Enemies::Weak ? "enemiesData-won.json" : "enemiesData-lost.json";
-    fs::copy_file(fs::path(SATCHEL_SOURCE_DIR) / "tests/e2e/battle" / name, assets / "JSON/enemiesData.json",
+    const fs::path target = assets / "JSON/enemiesData.json";
+    fs::copy_file(fs::path(SATCHEL_SOURCE_DIR) / "tests/e2e/battle" / name, target,
                   fs::copy_options::overwrite_existing);
+    if (enemies == Enemies::Weak) return;
+    // Goblins that no pile of warriors wears down: a seed that barely held at one step and fell at another
+    // would make a close fight look like a step-dependent outcome.
+    json document = ReadJson(target);
+    for (auto& stats : document["enemy_sword_goblin"]["Stats"]) stats["maxHealth"] = 1e7;
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << document.dump();
   }
 
   // Balance runs with `options`, their report in `label`.json.

@@ -160,7 +160,7 @@ TEST_F(WarriorTest, TheCooldownGateOpensOnlyWhenTheTimeIsStrictlyPast) {
   }
 }
 
-TEST_F(WarriorTest, MovesToATargetBeyondReachStopsWithinItAndHoldsWhileTheBackgroundRolls) {
+TEST_F(WarriorTest, MovesToATargetBeyondReachStopsWithinItAndOnlyTheMarchHoldsWhileTheBackgroundRolls) {
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, "", "[]");
   auto* agent = warrior->gameObject()->AddComponent<engine::NavMeshAgent>();
   warrior->navMeshAgentInst = agent;
@@ -176,10 +176,18 @@ TEST_F(WarriorTest, MovesToATargetBeyondReachStopsWithinItAndHoldsWhileTheBackgr
   EXPECT_EQ(agent->destination(), (Vec3{0, 0, 0}));
   EXPECT_TRUE(warrior->isActing);
 
+  // The scroll holds the march, not a fight: a warrior held a step short of its foe stalled whole waves.
   enemy->transform()->SetPosition({3, 0, 0});
   flow.backgroundRolling = true;
   StepFrames(1);
-  EXPECT_EQ(agent->destination(), (Vec3{0, 0, 0})) << "holds while the background rolls";
+  EXPECT_EQ(agent->destination(), (Vec3{3, 0, 0}))
+      << "keeps after a foe within reach while the background rolls";
+
+  enemy->transform()->SetPosition({50, 0, 0});
+  Create("FakeEnemy")->transform()->SetPosition({10, 0, 0});
+  StepFrames(1);
+  EXPECT_EQ(warrior->MoveTarget->name, "FakeEnemy");
+  EXPECT_EQ(agent->destination(), (Vec3{0, 0, 0})) << "a marching warrior holds while the background rolls";
 
   flow.backgroundRolling = false;
   flow.paused = true;
