@@ -3,14 +3,19 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <variant>
 
 #include "engine/data/FileWriter.h"
 #include "engine/input/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;
@@ -47,6 +52,21 @@ ordered_json SettingsJson(const std::vector<SettingEntry>& settings) {
   return object;
 }
 
+// One step a line: a long recording stays readable and its differences line up.
+void AppendStep(std::string& out, int64_t& steps, const ordered_json& step) {
+  out += steps++ == 0 ? "\n" : ",\n";
+  out += step.dump();
+}
+
+// In waits no longer than a script may ask for.
+void AppendIdle(std::string& out, int64_t& steps, int64_t& idleFrames) {
+  for (; idleFrames > 0;) {
+    const int64_t wait = std::min<int64_t>(idleFrames, ScriptRunner::kMaxFrames);
+    AppendStep(out, steps, {{"waitFrames", wait}});
+    idleFrames -= wait;
+  }
+}
+
 // "2026-12-25_15-38-21": local time, sortable, and without the colons some file systems refuse.
 std::string FileStamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -58,7 +78,8 @@ std::string FileStamp() {
 }  // namespace
 
 ReplayRecorder::ReplayRecorder(std::optional<uint64_t> seed, float fixedStep,
-                               std::filesystem::path dataDirectory, std::vector<SettingEntry> settings)
+                               std::filesystem::path dataDirectory, std::vector<SettingEntry> settings,
+                               size_t framesInMemory)
     : _seed(seed),
       _fixedStep(fixedStep),
       _dataDirectory(std::move(dataDirectory)),
@@ -66,7 +87,8 @@ ReplayRecorder::ReplayRecorder(std::optional<uint64_t> seed, float fixedStep,
       _startWidth(Screen::width()),
       _startHeight(Screen::height()),
       _screenWidth(_startWidth),
-      _screenHeight(_startHeight) {}
+      _screenHeight(_startHeight),
+      _framesInMemory(std::max<size_t>(framesInMemory, 1)) {}
 
 void ReplayRecorder::ApplicationPaused(bool paused) {
   FrameEvent event;
@@ -76,6 +98,11 @@ void ReplayRecorder::ApplicationPaused(bool paused) {
 }
 
 void ReplayRecorder::CaptureFrame(float step) {
+  ++_frameCount;
+  if (!_stoppedReason.empty()) {
+    _events.clear();
+    return;
+  }
   // Pauses told since the last frame are already at the end of the list; they belong to this frame.
   uint32_t first = 0;
   if (!_frames.empty()) first = _frames.back().firstEvent + _frames.back().eventCount;
@@ -94,7 +121,6 @@ void ReplayRecorder::CaptureFrame(float step) {
     _events.push_back(event);
   }
   const auto eventCount = static_cast<uint32_t>(_events.size()) - first;
-  ++_frameCount;
   const bool idle = eventCount == 0 && step == _fixedStep;
   if (idle && !_frames.empty()) {
     Frame& last = _frames.back();
@@ -104,31 +130,17 @@ void ReplayRecorder::CaptureFrame(float step) {
     }
   }
   _frames.push_back({step, first, eventCount});
+  if (_frames.size() >= _framesInMemory) Spill();
 }
 
-ordered_json ReplayRecorder::ToJson() const {
-  ordered_json document = ordered_json::object();
-  if (_seed) document["seed"] = *_seed;
-  document["step"] = _fixedStep;
-  document["screen"] = {_startWidth, _startHeight};
-  document["settings"] = SettingsJson(_settings);
-  ordered_json steps = ordered_json::array();
-  int64_t idleFrames = 0;
-  // In waits no longer than a script may ask for.
-  const auto flushIdle = [&] {
-    for (; idleFrames > 0;) {
-      const int64_t wait = std::min<int64_t>(idleFrames, ScriptRunner::kMaxFrames);
-      steps.push_back({{"waitFrames", wait}});
-      idleFrames -= wait;
-    }
-  };
+void ReplayRecorder::RenderFrames(std::string& out, int64_t& idleFrames, int64_t& steps) const {
   for (const Frame& frame : _frames) {
     const bool ownStep = frame.step != _fixedStep;
     if (frame.eventCount == 0 && !ownStep) {
       idleFrames += frame.repeats;
       continue;
     }
-    flushIdle();
+    AppendIdle(out, steps, idleFrames);
     ordered_json body = ordered_json::object();
     if (ownStep) body["step"] = frame.step;
     if (frame.eventCount > 0) {
@@ -137,24 +149,78 @@ ordered_json ReplayRecorder::ToJson() const {
         input.push_back(EventJson(_events[frame.firstEvent + i]));
       body["input"] = std::move(input);
     }
-    steps.push_back({{"frame", std::move(body)}});
+    AppendStep(out, steps, {{"frame", std::move(body)}});
   }
-  flushIdle();
-  document["steps"] = std::move(steps);
-  return document;
 }
 
-// One step a line: a long recording stays readable and its differences line up.
-bool ReplayRecorder::Save(const std::filesystem::path& file, std::string& error) const {
-  ordered_json document = ToJson();
-  const ordered_json steps = std::move(document["steps"]);
-  document.erase("steps");
-  std::string text = document.dump();
+void ReplayRecorder::Spill() {
+  if (!_spool) {
+    _spool.reset(std::tmpfile());
+    if (!_spool) return StopRecording(fmt::format("no temporary file for it: {}", std::strerror(errno)));
+  }
+  _spillText.clear();
+  RenderFrames(_spillText, _spooledIdle, _spooledSteps);
+  if (std::fwrite(_spillText.data(), 1, _spillText.size(), _spool.get()) != _spillText.size())
+    return StopRecording(fmt::format("its temporary file cannot be written: {}", std::strerror(errno)));
+  _frames.clear();
+  _events.clear();
+}
+
+void ReplayRecorder::StopRecording(const std::string& reason) {
+  _stoppedReason = reason;
+  Log::Warning("The session's recording stopped at frame {}: {}", _frameCount, reason);
+  _spool.reset();
+  _frames = {};
+  _events = {};
+  _spillText = {};
+}
+
+bool ReplayRecorder::ReadSpool(std::string& out, std::string& error) const {
+  if (!_spool) return true;
+  if (std::fflush(_spool.get()) != 0) {
+    error = fmt::format("the recording's temporary file cannot be written: {}", std::strerror(errno));
+    return false;
+  }
+  const int descriptor = fileno(_spool.get());
+  char buffer[1 << 16];
+  for (off_t offset = 0;;) {
+    const ssize_t got = pread(descriptor, buffer, sizeof buffer, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = fmt::format("the recording's temporary file cannot be read: {}", std::strerror(errno));
+      return false;
+    }
+    if (got == 0) return true;
+    out.append(buffer, static_cast<size_t>(got));
+    offset += got;
+  }
+}
+
+bool ReplayRecorder::Text(std::string& text, std::string& error) const {
+  if (!_stoppedReason.empty()) {
+    error = "the session's recording stopped: " + _stoppedReason;
+    return false;
+  }
+  ordered_json header = ordered_json::object();
+  if (_seed) header["seed"] = *_seed;
+  header["step"] = _fixedStep;
+  header["screen"] = {_startWidth, _startHeight};
+  header["settings"] = SettingsJson(_settings);
+  text = header.dump();
   text.pop_back();  // the closing brace: the steps come last
   text += ",\"steps\":[";
-  for (size_t i = 0; i < steps.size(); ++i) text += (i == 0 ? "\n" : ",\n") + steps[i].dump();
+  if (!ReadSpool(text, error)) return false;
+  int64_t idleFrames = _spooledIdle;
+  int64_t steps = _spooledSteps;
+  RenderFrames(text, idleFrames, steps);
+  AppendIdle(text, steps, idleFrames);
   text += "\n]}\n";
-  return WriteWholeFile(file, text, error);
+  return true;
+}
+
+bool ReplayRecorder::Save(const std::filesystem::path& file, std::string& error) const {
+  std::string text;
+  return Text(text, error) && WriteWholeFile(file, text, error);
 }
 
 std::optional<std::filesystem::path> ReplayRecorder::SaveReplay(std::string& error) {

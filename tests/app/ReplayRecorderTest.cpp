@@ -59,11 +59,14 @@ class ReplayRecorderTest : public testing_support::SceneFixture {
   PauseProbe* probe;
 };
 
-// A window's frames, odd steps, a pause, a resize and every kind of input come back frame for frame.
-TEST_F(ReplayRecorderTest, ARecordingPlaysBackEveryFramesInputAndStepExactly) {
+class ReplayRecorderSpillTest : public ReplayRecorderTest, public testing::WithParamInterface<size_t> {};
+
+// A window's frames, odd steps, a pause, a resize and every kind of input come back frame for frame, whether
+// the frames stayed in memory or went to the temporary file after every frame or two.
+TEST_P(ReplayRecorderSpillTest, ARecordingPlaysBackEveryFramesInputAndStepExactly) {
   const testing_support::TempDirectory temp;
-  ReplayRecorder recorder(42, kStep, temp.Path(),
-                          {{"coins", 7}, {"speed", 1.5f}, {"name", std::string("x")}});
+  ReplayRecorder recorder(42, kStep, temp.Path(), {{"coins", 7}, {"speed", 1.5f}, {"name", std::string("x")}},
+                          GetParam());
   std::vector<FrameSeen> recorded;
   const auto frame = [&](float step) {
     recorded.push_back(Seen(step));
@@ -116,6 +119,9 @@ TEST_F(ReplayRecorderTest, ARecordingPlaysBackEveryFramesInputAndStepExactly) {
   EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
 }
 
+INSTANTIATE_TEST_SUITE_P(FramesKeptInMemory, ReplayRecorderSpillTest,
+                         testing::Values(ReplayRecorder::kFramesInMemory, 1, 2));
+
 TEST_F(ReplayRecorderTest, SavedReplaysGoToTheDataFoldersReplaysAndNeverOverwriteOneAnother) {
   const testing_support::TempDirectory temp;
   ReplayRecorder recorder(std::nullopt, kStep, temp / "data", {});
@@ -136,15 +142,18 @@ TEST_F(ReplayRecorderTest, SavedReplaysGoToTheDataFoldersReplaysAndNeverOverwrit
   EXPECT_NE(error.find("blocked"), std::string::npos) << error;
 }
 
-// A session idle for longer than a script's longest wait still reads back, as waits one after another.
+// A session idle for longer than a script's longest wait still reads back, as waits one after another; the
+// idle stretch spans many spills of the kept frames.
 TEST_F(ReplayRecorderTest, LongIdleStretchesAreKeptAsWaitsTheReaderTakes) {
-  ReplayRecorder recorder(std::nullopt, kStep, {}, {});
+  ReplayRecorder recorder(std::nullopt, kStep, {}, {}, 1);
+  recorder.CaptureFrame(0.02f);  // a frame of its own step, so that the idle ones follow a spilled step
   for (int frame = 0; frame < ScriptRunner::kMaxFrames + 5; ++frame) recorder.CaptureFrame(kStep);
-  const nlohmann::ordered_json document = recorder.ToJson();
-  EXPECT_EQ(document["steps"],
-            nlohmann::ordered_json::parse(R"([{"waitFrames": 216000}, {"waitFrames": 5}])"));
-  std::string error;
-  EXPECT_TRUE(ScriptRunner::Parse(document.dump(), "long", error)) << error;
+  std::string text, error;
+  ASSERT_TRUE(recorder.Text(text, error)) << error;
+  EXPECT_EQ(nlohmann::ordered_json::parse(text)["steps"],
+            nlohmann::ordered_json::parse(
+                R"([{"frame": {"step": 0.019999999552965164}}, {"waitFrames": 216000}, {"waitFrames": 5}])"));
+  EXPECT_TRUE(ScriptRunner::Parse(text, "long", error)) << error;
 }
 
 }  // namespace
