@@ -13,9 +13,9 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/data/FileWriter.h"
 #include "engine/input/Input.h"
-#include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;
