@@ -70,6 +70,9 @@ class GameSceneTest : public ::testing::Test {
                   fs::copy_options::overwrite_existing);
     fs::copy_file(documents / "enemiesData-won.json", assets / "JSON/enemiesData.json",
                   fs::copy_options::overwrite_existing);
+    // The warriors and the rolls too, so that tuning the shipped ones moves no frame count here.
+    for (const char* name : {"warriorsData.json", "dropChanceData.json"})
+      fs::copy_file(documents / name, assets / "JSON" / name, fs::copy_options::overwrite_existing);
   }
 
   // Each run keeps its files under its label; `dataLabel` names another run whose saved data it starts from

@@ -84,10 +84,13 @@ TEST_F(InventorySandboxTest, RollDragInAndMergeTwoEqualItemsShowsTheNextTierTheT
   for (const char* total : {"Damage", "Health", "Shield"})
     EXPECT_FALSE(Active(std::string("/Canvas/Totals/") + total + "/Change")) << total;
 
-  // One paid roll: the scene's 40 food less the price of 10, in the manager and on the counter.
-  EXPECT_EQ(Component("/GameManager", "GameManagerController")["_currentFood"], 30);
-  EXPECT_EQ(Label("/Canvas/Food/Label"), "30");
-  EXPECT_EQ(Label("/Canvas/RollButton/Price"), "10");
+  // One paid roll: the scene's 40 food less the shipped price, in the manager and on the counter.
+  const nlohmann::json general = ReadJson(fs::path(SATCHEL_SOURCE_DIR) / "assets/JSON/generalData.json");
+  const int price = general["Gameplay"]["RollFoodCost"].get<int>();
+  ASSERT_LT(price, 40);
+  EXPECT_EQ(Component("/GameManager", "GameManagerController")["_currentFood"], 40 - price);
+  EXPECT_EQ(Label("/Canvas/Food/Label"), std::to_string(40 - price));
+  EXPECT_EQ(Label("/Canvas/RollButton/Price"), std::to_string(price));
 }
 
 TEST_F(InventorySandboxTest, ScreenshotsTakenWhileHoldingAreWrittenAsPng) {

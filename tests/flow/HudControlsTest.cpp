@@ -125,7 +125,10 @@ TEST_F(HudControlsTest, TheSpeedControlSpeedsUpGameTimeOnlyAndIsStoredAtOnce) {
   auto* backdrop = panel->AddComponent<UIBackground>();
   backdrop->TurnOff();  // each window fades it in from off
 
-  StartFirstBattle("warrior_sword_common");  // "SpawnTime" 4, "moveSpeed" 2
+  StartFirstBattle("warrior_sword_common");
+  // Two of the Common Sword's cooldowns at 1x: the wait for a spawn gives up after that.
+  const int spawnWaitCap = static_cast<int>(
+      2 * manager->warriorsData["warrior_sword_common"]["SpawnTime"].AsFloat() / testing_support::kStep);
   EXPECT_EQ(label->text, "1\u00D7");
   StepWithClock(60);  // the first warrior is up to its walking speed
   auto* walker = scene().FindWithTag("Warrior")->GetComponent<WarriorController>();
@@ -152,7 +155,7 @@ TEST_F(HudControlsTest, TheSpeedControlSpeedsUpGameTimeOnlyAndIsStoredAtOnce) {
     const auto framesToNextSpawn = [&] {
       const int spawnsBefore = SpawnCount();
       int frames = 0;
-      while (SpawnCount() == spawnsBefore && frames < 600) {
+      while (SpawnCount() == spawnsBefore && frames < spawnWaitCap) {
         StepWithClock(1);
         ++frames;
       }

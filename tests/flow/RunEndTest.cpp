@@ -1,5 +1,7 @@
 // How a run ends: a win, the tower's fall, a surrender, and the way back to the main menu.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <limits>
 
 #include "engine/data/StoredInt64.h"
@@ -40,10 +42,17 @@ TEST_F(RunEndTest, AWinRaisesAndSavesTheLevelsWrappingTheDifficultyAfterTheHighe
 TEST_F(RunEndTest, AWinKeepsTheGridButStopsItsDeckSlotsAndCountsOnce) {
   InventoryItem* item = StartFirstBattle();
   const int spawnsBeforeWin = Played(GameSounds::kDeckSlotSpawn);
+  const float cooldown =
+      manager
+          ->warriorsData[item->gameObject()->GetComponent<WarriorDeckSlotController>()->warriorID()]
+                        ["SpawnTime"]
+          .AsFloat();
+  const int cooldownFrames = static_cast<int>(cooldown / testing_support::kStep);
   manager->WinGame();
   manager->WinGame();         // a second boss death reported in the same run
   manager->TowerDestroyed();  // and the tower falling after the win
-  StepFrames(10 * 60);
+  StepFrames(
+      std::max(10 * 60, cooldownFrames + 60));  // longer than a cooldown, so a running slot would spawn
   EXPECT_EQ(Events(), (Strings{"MissionStarted 1", "MissionCompleted"}));
   EXPECT_EQ(manager->TowerLevel(), 2);
   EXPECT_EQ(Played(GameSounds::kWin), 1);
@@ -62,7 +71,7 @@ TEST_F(RunEndTest, AWinKeepsTheGridButStopsItsDeckSlotsAndCountsOnce) {
   manager->StartBattleClicked();
   EXPECT_EQ(item->gameObject()->GetComponent<WarriorDeckSlotController>(), slot);
   EXPECT_FALSE(slot->IsCleared());
-  StepFrames(4 * 60 + 5);
+  StepFrames(cooldownFrames + 5);
   EXPECT_EQ(Played(GameSounds::kDeckSlotSpawn), spawnsBeforeWin + 2);
 }
 

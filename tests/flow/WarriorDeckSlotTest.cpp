@@ -1,6 +1,8 @@
 // Deck slots: spawning on their cooldown, holding while paused, selling, and documents without a spawn time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/data/JsonNode.h"
 #include "engine/ui/Image.h"
 #include "game/data/GameSounds.h"
@@ -21,19 +23,27 @@ class WarriorDeckSlotTest : public testing_support::RunFixture {
   WarriorDeckSlotController* SlotOf(InventoryItem* item) {
     return item->gameObject()->GetComponent<WarriorDeckSlotController>();
   }
+  // The Common Sword's cooldown in the loaded documents, in seconds and in frames.
+  float SwordSpawnTime() const {
+    return manager->warriorsData["warrior_sword_common"]["SpawnTime"].AsFloat();
+  }
+  int SwordSpawnFrames() const {
+    return static_cast<int>(std::lround(SwordSpawnTime() / testing_support::kStep));
+  }
 };
 
 TEST_F(WarriorDeckSlotTest, ASlotSpawnsAtTheBattleStartAndOnTheFrameItsSpawnTimeHasAccumulated) {
-  InventoryItem* item = StartFirstBattle("warrior_sword_common");  // "SpawnTime" 4
+  InventoryItem* item = StartFirstBattle("warrior_sword_common");
+  const int cooldown = SwordSpawnFrames();
   StepFrames(1);
   EXPECT_EQ(Count("Warrior"), 1);
-  EXPECT_NEAR(item->FillImage->fillAmount, 1 - 2 * testing_support::kStep / 4, 1e-4);
-  StepFrames(2 * 4 * 60 + 5);
+  EXPECT_NEAR(item->FillImage->fillAmount, 1 - 2 * testing_support::kStep / SwordSpawnTime(), 1e-4);
+  StepFrames(2 * cooldown + 5);
   const std::vector<int> frames = SpawnFrames();
   ASSERT_EQ(frames.size(), 3u);
   for (size_t i = 1; i < frames.size(); ++i) {
-    EXPECT_GE(frames[i] - frames[i - 1], 240);
-    EXPECT_LE(frames[i] - frames[i - 1], 241);
+    EXPECT_GE(frames[i] - frames[i - 1], cooldown);
+    EXPECT_LE(frames[i] - frames[i - 1], cooldown + 1);
   }
   EXPECT_EQ(Count("Warrior"), 3);
   EXPECT_EQ(SlotOf(item)->warriorID(), "warrior_sword_common");
@@ -48,10 +58,10 @@ TEST_F(WarriorDeckSlotTest, APauseHoldsTheCooldownAndItsFill) {
   StepFrames(3 * 60);
   EXPECT_EQ(item->FillImage->fillAmount, heldFill);
   manager->ResumeGame();
-  StepFrames(3 * 60 + 10);  // the rest of the cooldown, and a little
+  StepFrames(SwordSpawnFrames() - 60 + 10);  // the rest of the cooldown, and a little
   const std::vector<int> frames = SpawnFrames();
   ASSERT_EQ(frames.size(), 2u);
-  const int delay = frames[1] - frames[0] - 240;
+  const int delay = frames[1] - frames[0] - SwordSpawnFrames();
   EXPECT_GE(delay, 180);
   EXPECT_LE(delay, 180 + 7);  // the flag is tested again every 0.1 s
 }
@@ -60,10 +70,10 @@ TEST_F(WarriorDeckSlotTest, ASpawnWhileCoolingDownRestartsTheOneCooldown) {
   InventoryItem* item = StartFirstBattle("warrior_sword_common");
   StepFrames(120);
   SlotOf(item)->Spawn();  // the card's control
-  StepFrames(4 * 60 + 5);
+  StepFrames(SwordSpawnFrames() + 5);
   // The press and one cooldown after it; a second routine would have spawned 2 s after the start too.
-  EXPECT_EQ(SpawnFrames().size(), 3u);
-  EXPECT_GE(SpawnFrames()[2] - SpawnFrames()[1], 240);
+  ASSERT_EQ(SpawnFrames().size(), 3u);
+  EXPECT_GE(SpawnFrames()[2] - SpawnFrames()[1], SwordSpawnFrames());
 }
 
 TEST_F(WarriorDeckSlotTest, SellingPaysByTierAndAClearedSlotPaysNothing) {

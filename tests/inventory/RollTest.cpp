@@ -164,19 +164,19 @@ struct FlagCase {
   bool chargeRoll;
   bool addAttackItem;
   int food;
-  int foodAfter;  // the price is 10
+  int foodAfter;  // the price is 20
   bool rolls;
   const char* logLine;
 };
 
 TEST_F(RollTest, EveryKindOfRollLeavesTheFlagsReadyForAPaidOne) {
-  ASSERT_EQ(manager->RollFoodPrice(), 10);
+  ASSERT_EQ(manager->RollFoodPrice(), 20);
   const std::vector<FlagCase> cases{
       {"first roll of a run", false, true, 4, 4, true, "OnRollClicked _addAttackItem True _chargeRoll False"},
       {"roll after a wave", false, false, 0, 0, true, "OnRollClicked _addAttackItem False _chargeRoll False"},
-      {"paid roll", true, false, 25, 15, true, "OnRollClicked _addAttackItem False _chargeRoll True"},
-      {"paid roll with food equal to the price", true, false, 10, 0, true, "_chargeRoll True"},
-      {"paid roll with too little food", true, false, 9, 9, false, nullptr},
+      {"paid roll", true, false, 25, 5, true, "OnRollClicked _addAttackItem False _chargeRoll True"},
+      {"paid roll with food equal to the price", true, false, 20, 0, true, "_chargeRoll True"},
+      {"paid roll with too little food", true, false, 19, 19, false, nullptr},
   };
   for (const FlagCase& c : cases) {
     grid->ClearOutSideItems();
@@ -241,7 +241,7 @@ TEST_F(RollTest, TheRollControlFollowsTheFoodAndTheCounterPunchesOnEveryChange) 
   StepFrames(40);
   EXPECT_NEAR(counter->transform()->localScale().x, 1.0f, 1e-4);
 
-  manager->SetCurrentFood(10);
+  manager->SetCurrentFood(20);  // the shipped price
   StepFrames(1);
   EXPECT_TRUE(manager->rollButton->interactable);
   manager->OnRollClicked();
