@@ -77,12 +77,14 @@ bool HasRaycastTarget(const RectTransform& rect) {
 
 // Depth first in draw order, so hits are collected back to front. The point is carried down into each
 // element's own space, so each rect and matrix is computed once and no full matrix is inverted. Below a
-// collapsed element nothing can be hit.
+// collapsed element nothing can be hit, and a childless element that is no target is passed over before
+// any of its geometry is worked out (most of a screen's elements: labels, icons, frames).
 void CollectHits(Transform& at, const Rect& parentRect, Vec2 pointInParent, Vec2 screenPoint,
                  std::vector<RaycastResult>& results) {
   GameObject& object = *at.gameObject();
   if (!object.activeInHierarchy()) return;
   const auto* rect = at.IsRectTransform() ? static_cast<const RectTransform*>(&at) : nullptr;
+  if (at.children().empty() && (rect == nullptr || !HasRaycastTarget(*rect))) return;
   if (!BlocksRaycasts(object, rect)) return;
   Vec2 point;
   if (!IntoLocalSpace(rect ? rect->LocalMatrixWithin(parentRect) : at.LocalMatrix(), pointInParent, point))
