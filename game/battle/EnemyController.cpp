@@ -206,8 +206,10 @@ void EnemyController::TargetSearch() {
     return UnitCombat::PlanarLength(
         origin - UnitCombat::WarriorPoint(candidate.transform()->position(), warrior->WarriorSize));
   };
+  // Beyond the chase reach the tower is the target whatever stands there: the search stops at the reach.
+  const float chaseReach = UnitCombat::kChaseReachFactor * attackRange;
   const engine::SpatialIndex::Nearest nearest =
-      Foes().FindNearest(origin, Lookup().LargestWarriorQuarter(), measure);
+      Foes().FindNearest(origin, Lookup().LargestWarriorQuarter(), measure, chaseReach);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
 
@@ -220,7 +222,7 @@ void EnemyController::TargetSearch() {
       bestDistance = distance;
     }
   }
-  if (best == nullptr || !(bestDistance <= UnitCombat::kChaseReachFactor * attackRange)) best = tower;
+  if (best == nullptr || !(bestDistance <= chaseReach)) best = tower;
   EnemyTarget = best;
   WarriorSize = best != nullptr ? SizeOfWarrior(*best) : engine::Vec3{};
 }
