@@ -54,9 +54,10 @@ bool IntoLocalSpace(const Affine2D& local, Vec2 pointInParent, Vec2& point) {
   return true;
 }
 
-bool BlocksRaycasts(const GameObject& object, const RectTransform* rect) {
-  if (rect != nullptr) {
-    for (const CanvasGroup* group : rect->uiParts().groups) {
+// `parts` are the object's UI parts when it has a rect transform, else null.
+bool BlocksRaycasts(const GameObject& object, const RectTransform::UiParts* parts) {
+  if (parts != nullptr) {
+    for (const CanvasGroup* group : parts->groups) {
       if (group->enabled() && !group->blocksRaycasts) return false;
     }
     return true;
@@ -68,8 +69,8 @@ bool BlocksRaycasts(const GameObject& object, const RectTransform* rect) {
   return true;
 }
 
-bool HasRaycastTarget(const RectTransform& rect) {
-  for (const RectTransform::UiGraphic& part : rect.uiParts().graphics) {
+bool HasRaycastTarget(const RectTransform::UiParts& parts) {
+  for (const RectTransform::UiGraphic& part : parts.graphics) {
     if (part.graphic->enabled() && part.graphic->raycastTarget) return true;
   }
   return false;
@@ -84,14 +85,15 @@ void CollectHits(Transform& at, const Rect& parentRect, Vec2 pointInParent, Vec2
   GameObject& object = *at.gameObject();
   if (!object.activeInHierarchy()) return;
   const auto* rect = at.IsRectTransform() ? static_cast<const RectTransform*>(&at) : nullptr;
-  if (at.children().empty() && (rect == nullptr || !HasRaycastTarget(*rect))) return;
-  if (!BlocksRaycasts(object, rect)) return;
+  const RectTransform::UiParts* parts = rect != nullptr ? &rect->uiParts() : nullptr;
+  const bool target = parts != nullptr && HasRaycastTarget(*parts);
+  if (!target && at.children().empty()) return;
+  if (!BlocksRaycasts(object, parts)) return;
   Vec2 point;
   if (!IntoLocalSpace(rect ? rect->LocalMatrixWithin(parentRect) : at.LocalMatrix(), pointInParent, point))
     return;
   const Rect ownRect = rect ? rect->RectWithin(parentRect) : Rect{};
-  if (rect != nullptr && HasRaycastTarget(*rect) && ownRect.Contains(point))
-    results.push_back({&object, screenPoint});
+  if (target && ownRect.Contains(point)) results.push_back({&object, screenPoint});
   for (Transform* child : at.children()) CollectHits(*child, ownRect, point, screenPoint, results);
 }
 
