@@ -314,17 +314,18 @@ void EnemyController::SpawnProjectile() {
 }
 
 void EnemyController::DoHealWarriors() {
+  UnitCombat::HealSweepLists& lists = UnitCombat::SharedHealSweepLists();
   // The boss carries its own tag, so no potion enemy ever heals it.
   UnitCombat::CollectHealTargets(scene(), "Enemy", transform()->position(), attackRange,
-                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 Lookup().LargestWarriorQuarter(), lists.candidates, lists.healed,
                                  [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* enemy = candidate.GetComponent<EnemyController>();
                                    if (enemy == nullptr || enemy->isDead) return false;
                                    size = enemy->WarriorSize;  // of that enemy's own target
                                    return true;
                                  });
-  for (engine::GameObject* healed : _healed) healed->GetComponent<EnemyController>()->Heal(healPower);
-  if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
+  for (engine::GameObject* healed : lists.healed) healed->GetComponent<EnemyController>()->Heal(healPower);
+  if (!lists.healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
   UnitCombat::PlayOwnParticles(*gameObject());
 }
 

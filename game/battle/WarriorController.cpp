@@ -318,17 +318,18 @@ void WarriorController::SpawnProjectile() {
 }
 
 void WarriorController::DoHealWarriors() {
+  UnitCombat::HealSweepLists& lists = UnitCombat::SharedHealSweepLists();
   UnitCombat::CollectHealTargets(scene(), "Warrior", transform()->position(), actRange,
-                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 Lookup().LargestWarriorQuarter(), lists.candidates, lists.healed,
                                  [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* warrior = candidate.GetComponent<WarriorController>();
                                    if (warrior == nullptr || warrior->isDead) return false;
                                    size = warrior->WarriorSize;
                                    return true;
                                  });
-  for (engine::GameObject* healed : _healed)
+  for (engine::GameObject* healed : lists.healed)
     healed->GetComponent<WarriorController>()->Heal(healPower, WarriorType);
-  if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
+  if (!lists.healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
   UnitCombat::PlayOwnParticles(*gameObject());
 }
 
