@@ -76,25 +76,32 @@ bool HasRaycastTarget(const RectTransform::UiParts& parts) {
   return false;
 }
 
+// Whether nothing at or below the element can be hit, told without its geometry: it is inactive, or it is
+// childless and no target (most of a screen's elements: labels, icons, frames).
+bool PassedOver(const Transform& at) {
+  if (!at.gameObject()->activeInHierarchy()) return true;
+  if (!at.children().empty()) return false;
+  return !at.IsRectTransform() || !HasRaycastTarget(static_cast<const RectTransform&>(at).uiParts());
+}
+
 // Depth first in draw order, so hits are collected back to front. The point is carried down into each
 // element's own space, so each rect and matrix is computed once and no full matrix is inverted. Below a
-// collapsed element nothing can be hit, and a childless element that is no target is passed over before
-// any of its geometry is worked out (most of a screen's elements: labels, icons, frames).
+// collapsed element nothing can be hit. Elements PassedOver are never entered.
 void CollectHits(Transform& at, const Rect& parentRect, Vec2 pointInParent, Vec2 screenPoint,
                  std::vector<RaycastResult>& results) {
   GameObject& object = *at.gameObject();
-  if (!object.activeInHierarchy()) return;
   const auto* rect = at.IsRectTransform() ? static_cast<const RectTransform*>(&at) : nullptr;
   const RectTransform::UiParts* parts = rect != nullptr ? &rect->uiParts() : nullptr;
-  const bool target = parts != nullptr && HasRaycastTarget(*parts);
-  if (!target && at.children().empty()) return;
   if (!BlocksRaycasts(object, parts)) return;
   Vec2 point;
   if (!IntoLocalSpace(rect ? rect->LocalMatrixWithin(parentRect) : at.LocalMatrix(), pointInParent, point))
     return;
   const Rect ownRect = rect ? rect->RectWithin(parentRect) : Rect{};
-  if (target && ownRect.Contains(point)) results.push_back({&object, screenPoint});
-  for (Transform* child : at.children()) CollectHits(*child, ownRect, point, screenPoint, results);
+  if (parts != nullptr && HasRaycastTarget(*parts) && ownRect.Contains(point))
+    results.push_back({&object, screenPoint});
+  for (Transform* child : at.children()) {
+    if (!PassedOver(*child)) CollectHits(*child, ownRect, point, screenPoint, results);
+  }
 }
 
 }  // namespace
@@ -112,7 +119,8 @@ void EventSystem::RaycastAll(const Scene& scene, Vec2 screenPoint, std::vector<R
   Canvas::RootCanvases(scene, canvases);
   for (const Canvas* canvas : canvases) {
     if (!canvas->enabled() || canvas->rectTransform() == nullptr) continue;
-    CollectHits(*canvas->transform(), Rect{}, worldPoint, screenPoint, results);
+    if (!PassedOver(*canvas->transform()))
+      CollectHits(*canvas->transform(), Rect{}, worldPoint, screenPoint, results);
   }
   std::reverse(results.begin(), results.end());  // the last drawn is in front
 }
