@@ -6,8 +6,11 @@
 namespace engine {
 namespace {
 
+// Constant-initialised: it is there before any object is made and outlives every object destroyed at exit,
+// so a look-up (every Ref reads one) needs no check that it was made.
+constinit SlotPool<Object*> table;
+
 SlotPool<Object*>& Table() {
-  static SlotPool<Object*> table;
   return table;
 }
 

@@ -212,10 +212,20 @@ struct SpatialIndex::Search {
   }
 };
 
-SpatialIndex::Nearest SpatialIndex::FindNearest(Vec2 origin, float maxOffset, MeasureFunction measure,
-                                                void* context) {
+SpatialIndex::Nearest SpatialIndex::FindNearest(Vec2 origin, float maxOffset, float within,
+                                                MeasureFunction measure, void* context) {
+  if (std::isnan(within)) return {};  // nothing is within a NaN
   RebuildIfWorthIt();
-  Search search{*this, origin, maxOffset, Slack(origin, maxOffset), measure, context, {}};
+  // The search starts as if something stood at `within` behind every object in the tag order: farther
+  // objects can never win, one at exactly that distance still does, and the rings stop there.
+  Search search{*this, origin, maxOffset, Slack(origin, maxOffset), measure, context, {nullptr, within}};
+  const Nearest found = NearestOf(search);
+  return found.object != nullptr ? found : Nearest{};
+}
+
+SpatialIndex::Nearest SpatialIndex::NearestOf(Search& search) {
+  const Vec2 origin = search.origin;
+  const float maxOffset = search.maxOffset;
   // Entries set aside since the last rebuild are measured where they are now.
   const size_t looseCount = _loose.size();
   for (size_t i = 0; i < looseCount; ++i) {

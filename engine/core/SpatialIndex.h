@@ -43,13 +43,17 @@ class SpatialIndex {
   SpatialIndex& operator=(const SpatialIndex&) = delete;
 
   // `measure(GameObject&) -> float` gives an object's distance, or infinity (or NaN) to pass it over. It may
-  // read the scene but must not create, destroy, retag or move objects of this tag.
+  // read the scene but must not create, destroy, retag or move objects of this tag. Objects measured
+  // farther than `within` are passed over too (at exactly `within` they still count), and the search stops
+  // at that distance instead of at the nearest object however far: a unit that ignores foes beyond its
+  // chase reach pays only for the cells within it.
   template <typename Measure>
-  Nearest FindNearest(Vec2 origin, float maxOffset, Measure&& measure) {
+  Nearest FindNearest(Vec2 origin, float maxOffset, Measure&& measure,
+                      float within = std::numeric_limits<float>::infinity()) {
     auto call = [](void* context, GameObject& object) -> float {
       return (*static_cast<std::remove_reference_t<Measure>*>(context))(object);
     };
-    return FindNearest(origin, maxOffset, call, &measure);
+    return FindNearest(origin, maxOffset, within, call, &measure);
   }
 
   // Fills `out` (cleared first) with the active objects whose position lies within `reach` + `maxOffset` of
@@ -77,7 +81,8 @@ class SpatialIndex {
   void Remove(GameObject& object);
   void MarkMoved(GameObject& object);
 
-  Nearest FindNearest(Vec2 origin, float maxOffset, MeasureFunction measure, void* context);
+  Nearest FindNearest(Vec2 origin, float maxOffset, float within, MeasureFunction measure, void* context);
+  Nearest NearestOf(Search& search);
   void SetLoose(uint32_t entry);
   void RebuildIfWorthIt();
   void Rebuild();

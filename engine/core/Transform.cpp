@@ -240,6 +240,12 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::NotifyChanged() {
   const bool alreadyDirty = _worldDirty;
   _worldDirty = true;
+  // Nothing below follows an index (the object itself counts too): its object need not be read.
+  if (_indexedInSubtree == 0) {
+    if (alreadyDirty) return;
+    for (Transform* child : _children) child->NotifyChanged();
+    return;
+  }
   SpatialIndex* index = gameObject()->_spatialIndex;
   if (index != nullptr) index->MarkMoved(*gameObject());
   if (alreadyDirty && _indexedInSubtree == (index != nullptr ? 1 : 0)) return;

@@ -4,7 +4,9 @@
 #include <DetourNavMesh.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Log.h"
@@ -113,7 +115,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   NavMeshSurface* surface = isOnNavMesh() ? Surface() : nullptr;
   Vec2 onMesh;
   unsigned int polyRef = 0;
-  const bool onSurface = surface != nullptr && surface->ClosestPoint(target.xy(), onMesh, polyRef);
+  const bool onSurface = surface != nullptr && ClosestPoint(*surface, target.xy(), onMesh, polyRef);
   if (onSurface && _hasDestination && !_braking) {
     // Units send their destination every frame; an unchanged one keeps the path already planned.
     const dtCrowdAgent* agent = surface->crowd()->getAgent(_crowdIndex);
@@ -129,6 +131,21 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   _braking = false;
   if (!onSurface) return false;
   return RequestMoveTo(*surface, onMesh, polyRef);
+}
+
+// Points are told apart by their bits: a lookup of -0 may answer differently from one of +0.
+bool NavMeshAgent::ClosestPoint(const NavMeshSurface& surface, Vec2 point, Vec2& onMesh,
+                                unsigned int& polyRef) {
+  auto bits = [](Vec2 v) { return std::pair{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)}; };
+  if (_lastLookup.meshId == 0 || _lastLookup.meshId != surface.meshId() ||
+      bits(_lastLookup.point) != bits(point)) {
+    _lastLookup = {surface.meshId(), point, {}, 0, false};
+    _lastLookup.found = surface.ClosestPoint(point, _lastLookup.onMesh, _lastLookup.polyRef);
+  }
+  if (!_lastLookup.found) return false;
+  onMesh = _lastLookup.onMesh;
+  polyRef = _lastLookup.polyRef;
+  return true;
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {

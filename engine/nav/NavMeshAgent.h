@@ -9,6 +9,8 @@
 // Arrival: an agent rests (the crowd drops its target) once it has slowed within 0.05 of its destination,
 // or within stoppingDistance when that is set. Agents sent to one point settle around it: one touching an
 // agent already resting at the same destination rests too, so the group stops instead of jostling.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -74,6 +76,19 @@ class NavMeshAgent : public Component {
   // What the crowd was last told, so unchanged settings cost nothing per frame.
   float _appliedSpeed = -1, _appliedAcceleration = -1, _appliedRadius = -1;
   NavigationSystem* _system = nullptr;  // set while enabled
+
+  // The point SetDestination last looked up on the mesh, and the answer: units send the same point frame
+  // after frame (their own place while they fight, a foe standing still), and the mesh does not change
+  // under one meshId.
+  struct MeshLookup {
+    uint64_t meshId = 0;
+    Vec2 point;
+    Vec2 onMesh;
+    unsigned int polyRef = 0;
+    bool found = false;
+  };
+  bool ClosestPoint(const NavMeshSurface& surface, Vec2 point, Vec2& onMesh, unsigned int& polyRef);
+  MeshLookup _lastLookup;
 };
 
 }  // namespace engine

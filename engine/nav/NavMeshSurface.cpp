@@ -272,6 +272,7 @@ void NavMeshSurface::Release() {
   _query = nullptr;
   _navMesh = nullptr;
   _polygonCount = 0;
+  _meshId = 0;
 }
 
 bool NavMeshSurface::BuildNavMesh() {
@@ -390,6 +391,8 @@ bool NavMeshSurface::BuildNavMesh() {
     Release();
     return false;
   }
+  static uint64_t meshesBuilt = 0;  // surfaces are built on the main thread
+  _meshId = ++meshesBuilt;
   _polygonCount = polygonCount;
   _centre = (low + high) / 2;
   _halfSize = (high - low) / 2;

@@ -12,6 +12,7 @@
 // The mesh is built when the NavigationSystem first runs with this surface enabled, or at once by
 // BuildNavMesh() (for instance after changing the rectangles); rebuilding drops every agent from the old
 // crowd and they rejoin the new one at their current positions.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,9 @@ class NavMeshSurface : public Component {
 
   // The nearest point of the mesh to `point` (any distance away) and its polygon; false without a mesh.
   bool ClosestPoint(Vec2 point, Vec2& onMesh, unsigned int& polyRef) const;
+  // Names the mesh the surface holds now: a new number for every mesh built in the process, 0 for none. Two
+  // answers of ClosestPoint under the same number agree.
+  uint64_t meshId() const { return _meshId; }
 
   dtCrowd* crowd() const { return _crowd; }
   // The quality the crowd was built with (avoidanceQuality, kept within the presets).
@@ -77,6 +81,7 @@ class NavMeshSurface : public Component {
   std::unique_ptr<dtQueryFilter> _filter;
   Vec2 _centre, _halfSize;  // of the mesh's bounds
   int _polygonCount = 0;
+  uint64_t _meshId = 0;
   AvoidanceQuality _builtQuality = AvoidanceQuality::Good;
   bool _buildAttempted = false;         // the system builds once by itself; later builds are asked for
   NavigationSystem* _system = nullptr;  // set while enabled

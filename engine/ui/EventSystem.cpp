@@ -54,9 +54,10 @@ bool IntoLocalSpace(const Affine2D& local, Vec2 pointInParent, Vec2& point) {
   return true;
 }
 
-bool BlocksRaycasts(const GameObject& object, const RectTransform* rect) {
-  if (rect != nullptr) {
-    for (const CanvasGroup* group : rect->uiParts().groups) {
+// `parts` are the object's UI parts when it has a rect transform, else null.
+bool BlocksRaycasts(const GameObject& object, const RectTransform::UiParts* parts) {
+  if (parts != nullptr) {
+    for (const CanvasGroup* group : parts->groups) {
       if (group->enabled() && !group->blocksRaycasts) return false;
     }
     return true;
@@ -68,29 +69,39 @@ bool BlocksRaycasts(const GameObject& object, const RectTransform* rect) {
   return true;
 }
 
-bool HasRaycastTarget(const RectTransform& rect) {
-  for (const RectTransform::UiGraphic& part : rect.uiParts().graphics) {
+bool HasRaycastTarget(const RectTransform::UiParts& parts) {
+  for (const RectTransform::UiGraphic& part : parts.graphics) {
     if (part.graphic->enabled() && part.graphic->raycastTarget) return true;
   }
   return false;
 }
 
+// Whether nothing at or below the element can be hit, told without its geometry: it is inactive, or it is
+// childless and no target (most of a screen's elements: labels, icons, frames).
+bool PassedOver(const Transform& at) {
+  if (!at.gameObject()->activeInHierarchy()) return true;
+  if (!at.children().empty()) return false;
+  return !at.IsRectTransform() || !HasRaycastTarget(static_cast<const RectTransform&>(at).uiParts());
+}
+
 // Depth first in draw order, so hits are collected back to front. The point is carried down into each
 // element's own space, so each rect and matrix is computed once and no full matrix is inverted. Below a
-// collapsed element nothing can be hit.
+// collapsed element nothing can be hit. Elements PassedOver are never entered.
 void CollectHits(Transform& at, const Rect& parentRect, Vec2 pointInParent, Vec2 screenPoint,
                  std::vector<RaycastResult>& results) {
   GameObject& object = *at.gameObject();
-  if (!object.activeInHierarchy()) return;
   const auto* rect = at.IsRectTransform() ? static_cast<const RectTransform*>(&at) : nullptr;
-  if (!BlocksRaycasts(object, rect)) return;
+  const RectTransform::UiParts* parts = rect != nullptr ? &rect->uiParts() : nullptr;
+  if (!BlocksRaycasts(object, parts)) return;
   Vec2 point;
   if (!IntoLocalSpace(rect ? rect->LocalMatrixWithin(parentRect) : at.LocalMatrix(), pointInParent, point))
     return;
   const Rect ownRect = rect ? rect->RectWithin(parentRect) : Rect{};
-  if (rect != nullptr && HasRaycastTarget(*rect) && ownRect.Contains(point))
+  if (parts != nullptr && HasRaycastTarget(*parts) && ownRect.Contains(point))
     results.push_back({&object, screenPoint});
-  for (Transform* child : at.children()) CollectHits(*child, ownRect, point, screenPoint, results);
+  for (Transform* child : at.children()) {
+    if (!PassedOver(*child)) CollectHits(*child, ownRect, point, screenPoint, results);
+  }
 }
 
 }  // namespace
@@ -108,7 +119,8 @@ void EventSystem::RaycastAll(const Scene& scene, Vec2 screenPoint, std::vector<R
   Canvas::RootCanvases(scene, canvases);
   for (const Canvas* canvas : canvases) {
     if (!canvas->enabled() || canvas->rectTransform() == nullptr) continue;
-    CollectHits(*canvas->transform(), Rect{}, worldPoint, screenPoint, results);
+    if (!PassedOver(*canvas->transform()))
+      CollectHits(*canvas->transform(), Rect{}, worldPoint, screenPoint, results);
   }
   std::reverse(results.begin(), results.end());  // the last drawn is in front
 }

@@ -206,8 +206,10 @@ void EnemyController::TargetSearch() {
     return UnitCombat::PlanarLength(
         origin - UnitCombat::WarriorPoint(candidate.transform()->position(), warrior->WarriorSize));
   };
+  // Beyond the chase reach the tower is the target whatever stands there: the search stops at the reach.
+  const float chaseReach = UnitCombat::kChaseReachFactor * attackRange;
   const engine::SpatialIndex::Nearest nearest =
-      Foes().FindNearest(origin, Lookup().LargestWarriorQuarter(), measure);
+      Foes().FindNearest(origin, Lookup().LargestWarriorQuarter(), measure, chaseReach);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
 
@@ -220,7 +222,7 @@ void EnemyController::TargetSearch() {
       bestDistance = distance;
     }
   }
-  if (best == nullptr || !(bestDistance <= UnitCombat::kChaseReachFactor * attackRange)) best = tower;
+  if (best == nullptr || !(bestDistance <= chaseReach)) best = tower;
   EnemyTarget = best;
   WarriorSize = best != nullptr ? SizeOfWarrior(*best) : engine::Vec3{};
 }
@@ -312,17 +314,18 @@ void EnemyController::SpawnProjectile() {
 }
 
 void EnemyController::DoHealWarriors() {
+  UnitCombat::HealSweepLists& lists = UnitCombat::SharedHealSweepLists();
   // The boss carries its own tag, so no potion enemy ever heals it.
   UnitCombat::CollectHealTargets(scene(), "Enemy", transform()->position(), attackRange,
-                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 Lookup().LargestWarriorQuarter(), lists.candidates, lists.healed,
                                  [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* enemy = candidate.GetComponent<EnemyController>();
                                    if (enemy == nullptr || enemy->isDead) return false;
                                    size = enemy->WarriorSize;  // of that enemy's own target
                                    return true;
                                  });
-  for (engine::GameObject* healed : _healed) healed->GetComponent<EnemyController>()->Heal(healPower);
-  if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
+  for (engine::GameObject* healed : lists.healed) healed->GetComponent<EnemyController>()->Heal(healPower);
+  if (!lists.healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
   UnitCombat::PlayOwnParticles(*gameObject());
 }
 

@@ -121,6 +121,4 @@ class EnemyController : public engine::Component {
   engine::SpatialIndex* _foes = nullptr;
   std::string _projectilePath;  // built once: shots ask for it every cooldown
   bool _heldForRelease = false;
-  std::vector<engine::GameObject*> _healCandidates;
-  std::vector<engine::GameObject*> _healed;
 };

@@ -82,6 +82,11 @@ void PlayHealEffect(BrindlewoodGames::ItemPool* pool, engine::Vec3 position) {
   effect->Play();
 }
 
+HealSweepLists& SharedHealSweepLists() {
+  static HealSweepLists lists;  // battles run on the main thread
+  return lists;
+}
+
 void PlayOwnParticles(engine::GameObject& healer) {
   // Healers play on every heal: the list keeps its memory between them. Playing makes no other list.
   static std::vector<engine::ParticleSystem*> ownParticles;

@@ -86,6 +86,14 @@ void PlayHealEffect(BrindlewoodGames::ItemPool* pool, engine::Vec3 position);
 // Activates and plays every particle effect below the healer, inactive ones included.
 void PlayOwnParticles(engine::GameObject& healer);
 
+// The lists of the heal sweeps, shared by every healer: a sweep's lists are used up before the next sweep
+// begins, so only a sweep larger than any before reaches the heap, not the first sweeps of every healer.
+struct HealSweepLists {
+  std::vector<engine::GameObject*> candidates;
+  std::vector<engine::GameObject*> healed;
+};
+HealSweepLists& SharedHealSweepLists();
+
 // Fills `healed` with the objects of `tag` that a healer at `healerPosition` reaches: those whose
 // |P - S/4 - (Q + S/4)| is at most `reach`, S the size `sizeOf` gives (false: not a candidate). In the tag
 // index's order. `largestQuarter` bounds a quarter of any S.

@@ -205,18 +205,21 @@ void WarriorController::TargetSearch() {
     return UnitCombat::PlanarLength(
         origin - UnitCombat::EnemyPoint(candidate.transform()->position(), enemy->ThisEnemySize));
   };
-  const engine::SpatialIndex::Nearest nearest =
-      Foes().FindNearest(origin, lookup.LargestEnemyQuarter(), measure);
+  // A foe beyond the chase reach is never chased: past it the boss or the march marker decides, whether
+  // such a foe exists or not, so the search need not look farther.
+  const float chaseReach = UnitCombat::kChaseReachFactor * actRange;
+  engine::SpatialIndex::Nearest nearest =
+      Foes().FindNearest(origin, lookup.LargestEnemyQuarter(), measure, chaseReach);
+  engine::GameObject* boss = battlefield.FindWithTag("Enemy_Boss");
+  const float bossDistance = boss != nullptr ? EngagementDistance(*boss, SizeOfEnemy(*boss)) : kNoDistance;
+  // Only a boss that no distance reaches tells "no foe at all" from "no foe in reach": ask the whole field.
+  if (nearest.object == nullptr && boss != nullptr && !(bossDistance < kNoDistance))
+    nearest = Foes().FindNearest(origin, lookup.LargestEnemyQuarter(), measure);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
-
-  engine::GameObject* boss = battlefield.FindWithTag("Enemy_Boss");
-  if (boss != nullptr) {
-    const float distance = EngagementDistance(*boss, SizeOfEnemy(*boss));
-    if (distance < bestDistance) {
-      best = boss;
-      bestDistance = distance;
-    }
+  if (boss != nullptr && bossDistance < bestDistance) {
+    best = boss;
+    bestDistance = bossDistance;
   }
 
   _chasingFoeInReach = false;
@@ -226,7 +229,7 @@ void WarriorController::TargetSearch() {
       return;
     }
     MoveTarget = boss;
-  } else if (bestDistance <= UnitCombat::kChaseReachFactor * actRange) {
+  } else if (bestDistance <= chaseReach) {
     MoveTarget = best;
     _chasingFoeInReach = best != boss;
   } else if (boss != nullptr) {
@@ -315,17 +318,18 @@ void WarriorController::SpawnProjectile() {
 }
 
 void WarriorController::DoHealWarriors() {
+  UnitCombat::HealSweepLists& lists = UnitCombat::SharedHealSweepLists();
   UnitCombat::CollectHealTargets(scene(), "Warrior", transform()->position(), actRange,
-                                 Lookup().LargestWarriorQuarter(), _healCandidates, _healed,
+                                 Lookup().LargestWarriorQuarter(), lists.candidates, lists.healed,
                                  [](const engine::GameObject& candidate, engine::Vec3& size) {
                                    const auto* warrior = candidate.GetComponent<WarriorController>();
                                    if (warrior == nullptr || warrior->isDead) return false;
                                    size = warrior->WarriorSize;
                                    return true;
                                  });
-  for (engine::GameObject* healed : _healed)
+  for (engine::GameObject* healed : lists.healed)
     healed->GetComponent<WarriorController>()->Heal(healPower, WarriorType);
-  if (!_healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
+  if (!lists.healed.empty()) engine::SoundPlayer::PlayEffect(GameSounds::kHeal);
   UnitCombat::PlayOwnParticles(*gameObject());
 }
 

@@ -117,6 +117,4 @@ class WarriorController : public engine::Component {
   // background scrolls, which holds only the marching army.
   bool _chasingFoeInReach = false;
   std::string _projectilePath;  // built once: shots ask for it every cooldown
-  std::vector<engine::GameObject*> _healCandidates;
-  std::vector<engine::GameObject*> _healed;
 };

@@ -173,6 +173,21 @@ TEST_F(NavFixture, RebuildingTheSurfaceKeepsAgentsWalking) {
   EXPECT_TRUE(StepUntil([&] { return Vec2::Distance(Where(agent), {11, 1}) < 0.1f; }, 60 * 10));
 }
 
+TEST_F(NavFixture, TheSamePointSentAgainAfterARebuildIsClampedToTheNewMesh) {
+  NavMeshSurface* surface = MakeSurface({0, 0, 6, 2});
+  surface->BuildNavMesh();
+  NavMeshAgent* agent = MakeAgent({1, 1});
+  StepFrames(1);
+  ASSERT_TRUE(agent->SetDestination({11, 1}));
+  EXPECT_NEAR(agent->destination().x, 6, 1e-3);
+  ASSERT_TRUE(agent->SetDestination({11, 1}));
+  EXPECT_NEAR(agent->destination().x, 6, 1e-3);
+  surface->walkableRects = {0, 0, 12, 2};
+  ASSERT_TRUE(surface->BuildNavMesh());
+  ASSERT_TRUE(agent->SetDestination({11, 1}));
+  EXPECT_NEAR(agent->destination().x, 11, 1e-3) << "the old mesh's answer is not reused";
+}
+
 TEST_F(NavFixture, StoppedAgentHoldsAndStoppingDistanceEndsShort) {
   MakeSurface({0, 0, 20, 2})->BuildNavMesh();
   NavMeshAgent* held = MakeAgent({1, 1});

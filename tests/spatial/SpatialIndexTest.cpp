@@ -157,23 +157,25 @@ class SpatialIndexTest : public testing_support::SceneFixture {
     }
   }
 
-  void ExpectNearestAsScan(Vec2 origin) {
+  // Unbounded, and within a distance: the scan then passes over whatever lies farther.
+  void ExpectNearestAsScan(Vec2 origin, float within = kInfinity) {
     scene().FindGameObjectsWithTag("Enemy", scanned);
     GameObject* scanBest = nullptr;
     float scanDistance = kInfinity;
     for (GameObject* candidate : scanned) {
       const float distance = Engagement(origin, *candidate);
-      if (distance < scanDistance) {
+      if (distance < scanDistance && distance <= within) {
         scanDistance = distance;
         scanBest = candidate;
       }
     }
-    const SpatialIndex::Nearest nearest = scene().SpatialIndexOf("Enemy").FindNearest(
-        origin, LargestSize() / 4, [&](GameObject& candidate) { return Engagement(origin, candidate); });
-    ASSERT_EQ(nearest.object, scanBest) << "from (" << origin.x << ", " << origin.y << ")";
-    if (scanBest != nullptr) {
-      EXPECT_EQ(nearest.distance, scanDistance);
-    }
+    auto measure = [&](GameObject& candidate) { return Engagement(origin, candidate); };
+    SpatialIndex& index = scene().SpatialIndexOf("Enemy");
+    const SpatialIndex::Nearest nearest = within == kInfinity
+                                              ? index.FindNearest(origin, LargestSize() / 4, measure)
+                                              : index.FindNearest(origin, LargestSize() / 4, measure, within);
+    ASSERT_EQ(nearest.object, scanBest) << "from (" << origin.x << ", " << origin.y << ") within " << within;
+    EXPECT_EQ(nearest.distance, scanDistance);
     ++compared;
   }
 
@@ -193,6 +195,8 @@ class SpatialIndexTest : public testing_support::SceneFixture {
 
 TEST_F(SpatialIndexTest, NearestAndWithinMatchTheScanOverRandomScenes) {
   const float reaches[] = {0, 0.5f, 1, 3, 25, kInfinity};
+  // Lattice distances are often whole or half units: a bound often falls exactly on one.
+  const float bounds[] = {0, 0.5f, 2, 7.5f, -1, std::numeric_limits<float>::quiet_NaN()};
   for (int round = 0; round < 40; ++round) {
     objects.clear();
     holders.clear();
@@ -207,6 +211,7 @@ TEST_F(SpatialIndexTest, NearestAndWithinMatchTheScanOverRandomScenes) {
       for (int query = 0; query < 6; ++query) {
         const Vec2 origin = query == 5 ? Vec2{40, -60} : LatticePoint();  // also from outside the grid
         ASSERT_NO_FATAL_FAILURE(ExpectNearestAsScan(origin));
+        ASSERT_NO_FATAL_FAILURE(ExpectNearestAsScan(origin, bounds[Pick(6)]));
         ASSERT_NO_FATAL_FAILURE(ExpectWithinAsScan(origin, reaches[Pick(6)]));
       }
     }
