@@ -81,6 +81,14 @@ engine::Vec3 SizeOfEnemy(const engine::GameObject& enemy) {
   return controller != nullptr ? controller->ThisEnemySize : engine::Vec3{};
 }
 
+// The boss waiting at its stop point is no foe to run at while the background rolls. Once released it walks
+// at the army, but its wide body keeps it farther from a standing warrior than it reaches: the warriors must
+// close.
+bool IsHeldAtStopPoint(const engine::GameObject& boss) {
+  const auto* controller = boss.GetComponent<EnemyController>();
+  return controller == nullptr || controller->IsHeldForRelease();
+}
+
 }  // namespace
 
 void WarriorController::Awake() {
@@ -228,7 +236,7 @@ void WarriorController::TargetSearch() {
     MoveTarget = boss;
   } else if (bestDistance <= UnitCombat::kChaseReachFactor * actRange) {
     MoveTarget = best;
-    _chasingFoeInReach = best != boss;
+    _chasingFoeInReach = best != boss || !IsHeldAtStopPoint(*boss);
   } else if (boss != nullptr) {
     MoveTarget = boss;  // however far
   } else if (engine::GameObject* marker = lookup.MarchMarker(battlefield)) {

@@ -196,6 +196,31 @@ TEST_F(WarriorTest, MovesToATargetBeyondReachStopsWithinItAndOnlyTheMarchHoldsWh
   EXPECT_EQ(agent->destination(), (Vec3{0, 0, 0})) << "a paused unit does nothing else";
 }
 
+TEST_F(WarriorTest, WhileTheBackgroundRollsAWarriorHoldsForTheWaitingBossButClosesOnTheReleasedOne) {
+  // A released boss whose body keeps it out of its own reach and an army held by the scroll stalled whole
+  // boss fights: neither side closed the last step.
+  struct Case {
+    bool released;
+    Vec3 destination;
+  };
+  const Case cases[] = {{false, {0, 0, 0}}, {true, {2, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.released ? "released boss" : "boss at its stop point");
+    ClearBattlefield();
+    WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, "", "[]");
+    auto* agent = warrior->gameObject()->AddComponent<engine::NavMeshAgent>();
+    warrior->navMeshAgentInst = agent;
+    EnemyController* boss = MakeBoss({2, 0, 0});  // beyond reach, within the chase
+    boss->BossEnter();
+    if (c.released) boss->ActivateBossMovement();
+    flow.backgroundRolling = true;
+    StepFrames(1);
+    EXPECT_EQ(warrior->MoveTarget.Get(), boss->gameObject());
+    EXPECT_EQ(agent->destination(), c.destination);
+  }
+  flow.backgroundRolling = false;
+}
+
 TEST_F(WarriorTest, AStaticWarriorNeverWalksButStillStrikes) {
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, R"(, "isStatic": true)");
   auto* agent = warrior->gameObject()->AddComponent<engine::NavMeshAgent>();
