@@ -221,7 +221,11 @@ void WarriorController::TargetSearch() {
   engine::GameObject* boss = battlefield.FindWithTag("Enemy_Boss");
   if (boss != nullptr) {
     const float distance = EngagementDistance(*boss, SizeOfEnemy(*boss));
-    if (distance < bestDistance) {
+    // Out of reach, the waiting boss does not draw a warrior away from a wave foe it could chase: held by
+    // the scroll, such warriors left the front to one unit and a wave could last for ever.
+    const bool waveFoeInChase = best != nullptr && bestDistance <= UnitCombat::kChaseReachFactor * actRange;
+    const bool passedOver = waveFoeInChase && distance > actRange && IsHeldAtStopPoint(*boss);
+    if (distance < bestDistance && !passedOver) {
       best = boss;
       bestDistance = distance;
     }

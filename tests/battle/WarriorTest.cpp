@@ -221,6 +221,33 @@ TEST_F(WarriorTest, WhileTheBackgroundRollsAWarriorHoldsForTheWaitingBossButClos
   flow.backgroundRolling = false;
 }
 
+TEST_F(WarriorTest, TheWaitingBossOutOfReachDoesNotDrawAWarriorFromAWaveFoeItCanChase) {
+  // Warriors that picked the waiting boss held while the background rolled and left the wave to one unit.
+  struct Case {
+    const char* name;
+    float bossX, goblinX;
+    bool released;
+    bool expectBoss;
+  };
+  const Case cases[] = {
+      {"waiting boss nearer, goblin within the chase", 2, 3, false, false},
+      {"released boss nearer", 2, 3, true, true},
+      {"waiting boss within reach", 0.5f, 3, false, true},
+      {"goblin beyond the chase", 2, 8, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearBattlefield();
+    WarriorController* warrior = MakeWarrior("warrior_sword_common", {});
+    EnemyController* goblin = MakeEnemy("enemy_sword_goblin", {c.goblinX, 0, 0});
+    EnemyController* boss = MakeBoss({c.bossX, 0, 0});
+    boss->BossEnter();
+    if (c.released) boss->ActivateBossMovement();
+    warrior->TargetSearch();
+    EXPECT_EQ(warrior->MoveTarget.Get(), c.expectBoss ? boss->gameObject() : goblin->gameObject());
+  }
+}
+
 TEST_F(WarriorTest, AStaticWarriorNeverWalksButStillStrikes) {
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, R"(, "isStatic": true)");
   auto* agent = warrior->gameObject()->AddComponent<engine::NavMeshAgent>();
