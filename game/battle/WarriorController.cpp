@@ -81,6 +81,14 @@ engine::Vec3 SizeOfEnemy(const engine::GameObject& enemy) {
   return controller != nullptr ? controller->ThisEnemySize : engine::Vec3{};
 }
 
+// The boss waiting at its stop point is no foe to run at while the background rolls. Once released it walks
+// at the army, but its wide body keeps it farther from a standing warrior than it reaches: the warriors must
+// close.
+bool IsHeldAtStopPoint(const engine::GameObject& boss) {
+  const auto* controller = boss.GetComponent<EnemyController>();
+  return controller == nullptr || controller->IsHeldForRelease();
+}
+
 }  // namespace
 
 void WarriorController::Awake() {
@@ -217,9 +225,15 @@ void WarriorController::TargetSearch() {
     nearest = Foes().FindNearest(origin, lookup.LargestEnemyQuarter(), measure);
   engine::GameObject* best = nearest.object;
   float bestDistance = nearest.distance;
-  if (boss != nullptr && bossDistance < bestDistance) {
-    best = boss;
-    bestDistance = bossDistance;
+  if (boss != nullptr) {
+    // Out of reach, the waiting boss does not draw a warrior away from a wave foe it could chase: held by
+    // the scroll, such warriors left the front to one unit and a wave could last for ever.
+    const bool waveFoeInChase = best != nullptr && bestDistance <= chaseReach;
+    const bool passedOver = waveFoeInChase && bossDistance > actRange && IsHeldAtStopPoint(*boss);
+    if (bossDistance < bestDistance && !passedOver) {
+      best = boss;
+      bestDistance = bossDistance;
+    }
   }
 
   _chasingFoeInReach = false;
@@ -231,7 +245,7 @@ void WarriorController::TargetSearch() {
     MoveTarget = boss;
   } else if (bestDistance <= chaseReach) {
     MoveTarget = best;
-    _chasingFoeInReach = best != boss;
+    _chasingFoeInReach = best != boss || !IsHeldAtStopPoint(*boss);
   } else if (boss != nullptr) {
     MoveTarget = boss;  // however far
   } else if (engine::GameObject* marker = lookup.MarchMarker(battlefield)) {

@@ -196,6 +196,58 @@ TEST_F(WarriorTest, MovesToATargetBeyondReachStopsWithinItAndOnlyTheMarchHoldsWh
   EXPECT_EQ(agent->destination(), (Vec3{0, 0, 0})) << "a paused unit does nothing else";
 }
 
+TEST_F(WarriorTest, WhileTheBackgroundRollsAWarriorHoldsForTheWaitingBossButClosesOnTheReleasedOne) {
+  // A released boss whose body keeps it out of its own reach and an army held by the scroll stalled whole
+  // boss fights: neither side closed the last step.
+  struct Case {
+    bool released;
+    Vec3 destination;
+  };
+  const Case cases[] = {{false, {0, 0, 0}}, {true, {2, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.released ? "released boss" : "boss at its stop point");
+    ClearBattlefield();
+    WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, "", "[]");
+    auto* agent = warrior->gameObject()->AddComponent<engine::NavMeshAgent>();
+    warrior->navMeshAgentInst = agent;
+    EnemyController* boss = MakeBoss({2, 0, 0});  // beyond reach, within the chase
+    boss->BossEnter();
+    if (c.released) boss->ActivateBossMovement();
+    flow.backgroundRolling = true;
+    StepFrames(1);
+    EXPECT_EQ(warrior->MoveTarget.Get(), boss->gameObject());
+    EXPECT_EQ(agent->destination(), c.destination);
+  }
+  flow.backgroundRolling = false;
+}
+
+TEST_F(WarriorTest, TheWaitingBossOutOfReachDoesNotDrawAWarriorFromAWaveFoeItCanChase) {
+  // Warriors that picked the waiting boss held while the background rolled and left the wave to one unit.
+  struct Case {
+    const char* name;
+    float bossX, goblinX;
+    bool released;
+    bool expectBoss;
+  };
+  const Case cases[] = {
+      {"waiting boss nearer, goblin within the chase", 2, 3, false, false},
+      {"released boss nearer", 2, 3, true, true},
+      {"waiting boss within reach", 0.5f, 3, false, true},
+      {"goblin beyond the chase", 2, 8, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearBattlefield();
+    WarriorController* warrior = MakeWarrior("warrior_sword_common", {});
+    EnemyController* goblin = MakeEnemy("enemy_sword_goblin", {c.goblinX, 0, 0});
+    EnemyController* boss = MakeBoss({c.bossX, 0, 0});
+    boss->BossEnter();
+    if (c.released) boss->ActivateBossMovement();
+    warrior->TargetSearch();
+    EXPECT_EQ(warrior->MoveTarget.Get(), c.expectBoss ? boss->gameObject() : goblin->gameObject());
+  }
+}
+
 TEST_F(WarriorTest, AStaticWarriorNeverWalksButStillStrikes) {
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {}, R"(, "isStatic": true)");
   auto* agent = warrior->gameObject()->AddComponent<engine::NavMeshAgent>();
