@@ -53,6 +53,12 @@ TEST_F(TextTest, WrapsWithinTheGivenWidth) {
   text->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
   text->text = "incomprehensibilities";
   EXPECT_EQ(text->GetPreferredValues(5), text->GetPreferredValues(10000));
+  // unless it is a path: that breaks after its slashes, each line within the width where it can be.
+  text->text = "in /home/player/.local/share/satchel-siege";
+  const engine::Vec2 path = text->GetPreferredValues(10000);
+  const engine::Vec2 wrappedPath = text->GetPreferredValues(path.x / 2);
+  EXPECT_LE(wrappedPath.x, path.x / 2);
+  EXPECT_GE(wrappedPath.y, 2 * path.y);
   text->text = "a\nb\n\nc";
   EXPECT_FLOAT_EQ(text->GetPreferredValues(10000).y, 4 * unwrapped.y);
 }
