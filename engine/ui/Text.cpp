@@ -61,6 +61,8 @@ void Text::Fields(FieldVisitor& visitor) {
   visitor.Field("fontSize", fontSize);
   visitor.Field("alignment", alignment);
   visitor.Field("horizontalOverflow", horizontalOverflow);
+  visitor.Field("outlineColor", outlineColor);
+  visitor.Field("outlineWidth", outlineWidth);
 }
 
 float Text::preferredWidth() const {

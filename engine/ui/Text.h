@@ -56,6 +56,10 @@ class Text : public Graphic {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  // A rim of `outlineColor` around the glyphs, `outlineWidth` canvas units wide (0: none), so the label
+  // reads over any background. It fades with the label.
+  Color outlineColor = Color(0, 0, 0, 0);
+  float outlineWidth = 0;
 
   // The font size the label is drawn and measured at, in canvas units: fontSize times sizeScale().
   float DrawnFontSize() const { return static_cast<float>(fontSize) * _sizeScale; }

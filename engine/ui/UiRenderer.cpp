@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -299,8 +300,7 @@ void UiRenderer::Flush(Texture* texture) {
 }
 
 void UiRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rect& rect, float alpha) {
-  Color color = text.color;
-  const float opacity = color.a * alpha;
+  const float opacity = text.color.a * alpha;
   if (text.text.empty() || opacity <= 0 || text.fontSize <= 0) return;
   const Vec2 scale = PixelScale(toScreen);
   const int pixelSize = Mathf::RoundToInt(text.DrawnFontSize() * scale.y);
@@ -309,25 +309,52 @@ void UiRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rect
   if (!font) return;
   const int wrapWidth =
       text.horizontalOverflow == HorizontalWrapMode::Wrap ? Mathf::RoundToInt(rect.width * scale.x) : -1;
-  color.a = 1;  // the opacity tints the drawn quad, so fades reuse the same rendered text
-  const RenderedText& rendered = RenderedFor(font, text, PackColor(color), wrapWidth);
+  const TextPlacement placement{toScreen, rect, scale, wrapWidth};
+  if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
+    // The outline is the text in its colour drawn around the glyphs in eight directions, under them.
+    constexpr float kDiagonal = 0.7071f;
+    const float w = text.outlineWidth;
+    const Vec2 around[] = {{w, 0},
+                           {-w, 0},
+                           {0, w},
+                           {0, -w},
+                           {kDiagonal * w, kDiagonal * w},
+                           {-kDiagonal * w, kDiagonal * w},
+                           {kDiagonal * w, -kDiagonal * w},
+                           {-kDiagonal * w, -kDiagonal * w}};
+    DrawTextCopies(font, text, text.outlineColor, placement, text.outlineColor.a * opacity, around);
+  }
+  const Vec2 inPlace[] = {{0, 0}};
+  DrawTextCopies(font, text, text.color, placement, opacity, inPlace);
+}
+
+void UiRenderer::DrawTextCopies(const std::shared_ptr<Font>& font, const Text& text, Color ink,
+                                const TextPlacement& placement, float opacity,
+                                std::span<const Vec2> offsets) {
+  ink.a = 1;  // the opacity tints the drawn quad, so fades reuse the same rendered text
+  const RenderedText& rendered = RenderedFor(font, text, PackColor(ink), placement.wrapWidth);
   if (!rendered.texture) return;
 
+  const Vec2 scale = placement.scale;
+  const Rect& rect = placement.rect;
   const Vec2 size{static_cast<float>(rendered.texture->width()) / scale.x,
                   static_cast<float>(rendered.texture->height()) / scale.y};
   const int anchor = static_cast<int>(text.alignment);
   const int column = anchor % 3, row = anchor / 3;  // column: left, centre, right; row: upper, middle, lower
-  Rect block{rect.x + (rect.width - size.x) * static_cast<float>(column) / 2,
-             rect.y + (rect.height - size.y) * static_cast<float>(2 - row) / 2, size.x, size.y};
-  Affine2D placed = toScreen;
-  if (toScreen.b == 0 && toScreen.c == 0) {
+  const Rect block{rect.x + (rect.width - size.x) * static_cast<float>(column) / 2,
+                   rect.y + (rect.height - size.y) * static_cast<float>(2 - row) / 2, size.x, size.y};
+  Affine2D placed = placement.toScreen;
+  if (placed.b == 0 && placed.c == 0) {
     // Unturned text lands on whole pixels, so the glyphs stay as sharp as SDL_ttf drew them.
-    const Vec2 corner = toScreen.Apply(block.min());
+    const Vec2 corner = placed.Apply(block.min());
     placed.tx += std::round(corner.x) - corner.x;
     placed.ty += std::round(corner.y) - corner.y;
   }
   _vertices.clear();
-  AddQuad(placed, block, Rect{0, 0, 1, 1}, Color{1, 1, 1, opacity});
+  for (const Vec2 offset : offsets) {
+    AddQuad(placed, Rect{block.x + offset.x, block.y + offset.y, block.width, block.height}, Rect{0, 0, 1, 1},
+            Color{1, 1, 1, opacity});
+  }
   Flush(rendered.texture.get());
 }
 

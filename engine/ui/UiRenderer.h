@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -99,6 +100,16 @@ class UiRenderer {
   void DrawPartsOf(const GameObject& object, const Affine2D& toScreen, const Rect& rect, float& alpha);
   void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& rect, float alpha);
   void DrawText(const Text& text, const Affine2D& toScreen, const Rect& rect, float alpha);
+  // Where a label's rendered block goes: its element's transform and rect, pixels per unit, wrap width.
+  struct TextPlacement {
+    const Affine2D& toScreen;
+    const Rect& rect;
+    Vec2 scale;
+    int wrapWidth;
+  };
+  // The label rendered in `ink`, drawn once per offset (element units) at `opacity`, in one batch.
+  void DrawTextCopies(const std::shared_ptr<Font>& font, const Text& text, Color ink,
+                      const TextPlacement& placement, float opacity, std::span<const Vec2> offsets);
   const Sprite* SpriteFor(const Image& image, const Affine2D& toScreen, const Rect& rect);
   const RenderedText& RenderedFor(const std::shared_ptr<Font>& font, const Text& text, uint32_t color,
                                   int wrapWidth);

@@ -49,6 +49,8 @@ void FloatingNumbers::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("enemyHurtColor", enemyHurtColor);
   visitor.Field("warriorHurtColor", warriorHurtColor);
   visitor.Field("healColor", healColor);
+  visitor.Field("outlineColor", outlineColor);
+  visitor.Field("outlineWidth", outlineWidth);
 }
 
 void FloatingNumbers::Awake() {
@@ -66,6 +68,8 @@ void FloatingNumbers::Awake() {
     text->fontSize = fontSize;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    text->outlineColor = outlineColor;
+    text->outlineWidth = outlineWidth;
     text->raycastTarget = false;
     text->SetEnabled(false);
     number.label = text;

@@ -1,6 +1,6 @@
 #pragma once
 // The numbers that rise and fade over units as they are hit or healed: white over a hit enemy, red over a
-// hit warrior, green with a plus over a healed unit.
+// hit warrior, green with a plus over a healed unit, each with a dark rim.
 //
 // One component, on a rect under the canvas, owns a fixed ring of labels made when it wakes; a new number
 // takes the next label of the ring, so when every label is in flight the oldest is reused. Showing a number
@@ -50,6 +50,9 @@ class FloatingNumbers : public engine::Component {
   engine::Color enemyHurtColor = engine::Color::White();
   engine::Color warriorHurtColor = engine::Color(1.0f, 0.3f, 0.25f, 1.0f);
   engine::Color healColor = engine::Color(0.35f, 1.0f, 0.4f, 1.0f);
+  // A dark rim keeps the numbers readable over grass, pink goblins and white warriors alike.
+  engine::Color outlineColor = engine::Color(0.1f, 0.08f, 0.06f, 0.85f);
+  float outlineWidth = 3;  // canvas units
 
  private:
   struct Number {

@@ -190,6 +190,25 @@ TEST_F(UiRendererTest, TextDrawsInItsColourWithinItsRectAtItsAlignment) {
   EXPECT_EQ(CountNear({140, -300, 300, 600}, kRed), 0);
 }
 
+TEST_F(UiRendererTest, AnOutlineRimsTheGlyphsUnderTheTextAndFadesWithIt) {
+  Text* text = AddText("Number", "88", {400, 200}, TextAnchor::MiddleCenter);
+  const Rect area{-200, -100, 400, 200};
+  StepFrames(1);
+  const int red = CountNear(area, kRed);
+  EXPECT_EQ(CountNear(area, kBlue), 0);
+
+  text->outlineColor = {0, 0, 1, 1};
+  text->outlineWidth = 6;
+  StepFrames(1);
+  EXPECT_GT(CountNear(area, kBlue), red / 4);             // a rim around the strokes
+  EXPECT_GT(CountNear(area, kRed), red / 2);              // the glyphs stay on top
+  EXPECT_EQ(CountNear({220, -100, 200, 200}, kBlue), 0);  // nothing far outside the text
+
+  text->color.a = 0;  // the whole label faded out takes its outline along
+  StepFrames(1);
+  EXPECT_EQ(CountNear(area, kBlue), 0);
+}
+
 TEST_F(UiRendererTest, RenderedTextsAreReusedAndUnusedOnesDropped) {
   Text* text = AddText("Counter", "0", {400, 100}, TextAnchor::MiddleCenter);
   StepFrames(5);
