@@ -166,8 +166,9 @@ void RememberWindow(const Display& display, SettingsStore& settings) {
   if (const auto area = display.window->CurrentArea()) WindowPlacementSetting::Save(settings, *area);
 }
 
-// A headless run draws only when something will look at the frames: a screenshot at the end or in its
-// script. Without either, drawing every frame in software would be most of the run's time.
+// A headless run keeps a surface only when something will look at its frames: a screenshot at the end or
+// in its script; even then only the frames those screenshots take are drawn (drawing every frame in
+// software would be most of the run's time).
 Display OpenDisplay(const Options& options, bool scriptTakesScreenshots) {
   Display display;
   if (options.screenWidth > 0 && !options.headless && options.screenshotPath.empty())
@@ -214,11 +215,14 @@ class LogRouting {
   std::unique_ptr<LogFile> _file;
 };
 
-bool SaveScreenshot(const Display& display, const std::string& file) {
+// Frames without a window are drawn only here, when a screenshot asks for one: the scene as the last tick
+// left it, which is what that tick would have drawn.
+bool SaveScreenshot(const Display& display, Scene& scene, const std::string& file) {
   if (!display.offscreen) {
     Log::Error("A screenshot needs the offscreen renderer (--headless or --screenshot)");
     return false;
   }
+  if (RenderSystem* render = scene.FindSystem<RenderSystem>()) render->Run(scene);
   return display.offscreen->SavePng(file);
 }
 
@@ -256,7 +260,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
   using Clock = std::chrono::steady_clock;
   std::optional<ScriptRunner>& script = play.script;
   auto last = Clock::now();
-  const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, file); };
+  const auto screenshot = [&](const std::string& file) { return SaveScreenshot(display, scene, file); };
   // Without a window a run needs an end: its frame count, its script, or else a single frame.
   const int frameLimit = options.frames > 0 || display.window || script || play.finished ? options.frames : 1;
   // The game's wall clock is the frames' own: a realtime wait of 1.5 s lasts 1.5 s of steps however fast the
@@ -313,7 +317,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
     }
     if (script && script->Finished() && frameLimit == 0 && !display.window) break;
     if (!play.replay || !display.window) {
-      if (!playFrame(wallStep, true)) break;
+      if (!playFrame(wallStep, display.window != nullptr)) break;
       ++frame;
       if (play.finished && play.finished()) break;
       continue;
@@ -340,7 +344,7 @@ int RunFrames(Scene& scene, const Options& options, Display& display, FramePlay&
     // A machine too slow for the speed plays as fast as it can rather than falling ever further behind.
     replayOwed = std::min(replayOwed, double(play.fixedStep));
   }
-  if (!options.screenshotPath.empty() && !SaveScreenshot(display, options.screenshotPath)) return 1;
+  if (!options.screenshotPath.empty() && !SaveScreenshot(display, scene, options.screenshotPath)) return 1;
   if (!options.screenshotPath.empty())
     std::printf("Screenshot written to %s\n", options.screenshotPath.c_str());
   if (script && script->failures() > 0) {
