@@ -1,11 +1,12 @@
 #pragma once
 // The one place the UI's palette colours come from: the tiers' colours (the backgrounds of the item and
 // unit pictures, the footprint tiles under items, the upgrade cells' tier panels) and the grid's highlight
-// colours. Both palettes live in the document "UI/Palettes", which the sprite step reads too: a sprite whose
-// background names a palette colour is drawn once per palette, the Standard one at its own path and each
-// other under "Palettes/<name>/". Use switches the sprites the engine loads to the palette's own
-// (engine::Resources::SetSpriteVariant), so every picture follows at once. Tier pips stay on every picture
-// whatever the palette: the shape tells the tier apart where colour cannot.
+// colours, and the colours of a previewed gain and loss. Both palettes live in the document "UI/Palettes",
+// which the sprite step reads too: a sprite whose background names a palette colour is drawn once per
+// palette, the Standard one at its own path and each other under "Palettes/<name>/". Use switches the sprites
+// the engine loads to the palette's own (engine::Resources::SetSpriteVariant), so every picture follows at
+// once. Tier pips stay on every picture whatever the palette: the shape tells the tier apart where colour
+// cannot.
 #include <array>
 #include <string_view>
 
@@ -34,13 +35,15 @@ class UiPalette {
     GridHighlight,
     GridCollision,
     GridMerge,
-    Refused
+    Refused,
+    Gain,  // a total that a move would raise
+    Loss   // and one it would lower
   };
   // The document's key of each role, in the order of Role.
-  static constexpr std::array<std::string_view, 15> kRoleKeys{
-      "itemCommon",  "itemRare",      "itemEpic",      "tileCommon", "tileRare",
-      "tileEpic",    "panelCommon",   "panelRare",     "panelEpic",  "gridDefault",
-      "gridHovered", "gridHighlight", "gridCollision", "gridMerge",  "refused"};
+  static constexpr std::array<std::string_view, 17> kRoleKeys{
+      "itemCommon",    "itemRare",  "itemEpic",  "tileCommon",  "tileRare",    "tileEpic",
+      "panelCommon",   "panelRare", "panelEpic", "gridDefault", "gridHovered", "gridHighlight",
+      "gridCollision", "gridMerge", "refused",   "gain",        "loss"};
   static constexpr const char* kDocument = "UI/Palettes";
 
   // Makes `palette` the current one; switching bumps Revision.

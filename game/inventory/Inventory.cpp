@@ -64,11 +64,6 @@ void SetLabel(const engine::Ref<engine::Text>& label, int value) {
   if (label) label->text = std::to_string(value);
 }
 
-void ShowChange(const engine::Ref<engine::Text>& label, int change) {
-  ShowLabel(label, change != 0);
-  if (label && change != 0) label->text = change > 0 ? fmt::format("+{0}", change) : std::to_string(change);
-}
-
 }  // namespace
 
 void Inventory::Fields(engine::FieldVisitor& visitor) {
@@ -115,6 +110,8 @@ void Inventory::TakePaletteColors() {
   highlightColor = UiPalette::ColorOf(Role::GridHighlight);
   collisionColor = UiPalette::ColorOf(Role::GridCollision);
   mergeColor = UiPalette::ColorOf(Role::GridMerge);
+  _gainColor = UiPalette::ColorOf(Role::Gain);
+  _lossColor = UiPalette::ColorOf(Role::Loss);
 }
 
 void Inventory::OnEnable() {
@@ -590,6 +587,13 @@ void Inventory::UpdateTotalValuesChange(const InventoryItem* goingIn,
     if (goingIn != nullptr && !holdsGoingIn) add(*goingIn);
   });
   UpdateTotalValuesChange(after.damage, after.health, after.shield);
+}
+
+void Inventory::ShowChange(const engine::Ref<engine::Text>& label, int change) const {
+  ShowLabel(label, change != 0);
+  if (!label || change == 0) return;
+  label->text = change > 0 ? fmt::format("+{0}", change) : std::to_string(change);
+  label->color = change > 0 ? _gainColor : _lossColor;
 }
 
 void Inventory::UpdateTotalValuesChange(int totalDamage, int totalHealth, int totalShield) {

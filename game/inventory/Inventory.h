@@ -171,6 +171,10 @@ class Inventory : public engine::Component {
  private:
   void TakePaletteColors();
   int _paletteRevision = -1;  // UiPalette::Revision the colours were taken at
+  // The previewed changes' colours, the palette's too: a raise in one, a drop in the other.
+  engine::Color _gainColor = engine::Color::White();
+  engine::Color _lossColor = engine::Color::White();
+  void ShowChange(const engine::Ref<engine::Text>& label, int change) const;
   struct Totals {
     int damage = 0;
     int health = 0;

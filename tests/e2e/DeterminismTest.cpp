@@ -19,7 +19,7 @@ using testing_support::RunGame;
 namespace {
 
 // The state hash of the golden run; the normal and the sanitizer build must both reach it.
-constexpr std::uint64_t kGoldenStateHash = 0x33e5ce3e1437c85full;
+constexpr std::uint64_t kGoldenStateHash = 0x53a53a2ed03a20adull;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/foundation/UiPalette.h"
 #include "tests/support/InventoryFixture.h"
 
 using engine::Ref;
@@ -57,6 +58,11 @@ TEST_F(TotalsTest, PreviewsShowTheChangeOfAMoveAndLandingHidesThem) {
   const std::vector<Ref<InventoryItem>> pushed{shield};
   grid->UpdateTotalValuesChange(potion, pushed);
   EXPECT_EQ(Changes(*grid), (std::vector<std::string>{"hidden", "+12", "-10"}));
+  // A raise and a drop read apart at a glance, in the palette's colours.
+  using BrindlewoodGames::UiPalette;
+  EXPECT_EQ(grid->totalHealthChangeText->color, UiPalette::ColorOf(UiPalette::Role::Gain));
+  EXPECT_EQ(grid->totalShieldChangeText->color, UiPalette::ColorOf(UiPalette::Role::Loss));
+  EXPECT_NE(UiPalette::ColorOf(UiPalette::Role::Gain), UiPalette::ColorOf(UiPalette::Role::Loss));
 
   // A grid item held over its own cells changes nothing.
   grid->UpdateTotalValuesChange(bow, {});
