@@ -13,7 +13,6 @@
 #include "engine/core/Scene.h"
 #include "engine/data/Template.h"
 #include "game/Components.h"
-#include "game/battle/BattlefieldLookup.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/WarriorController.h"
 #include "game/data/GameData.h"
@@ -28,10 +27,14 @@ constexpr const char* kWarriors = R"({"warrior_sword_common": {"Stats": {"maxHea
 constexpr const char* kEnemies = R"({"enemy_sword_goblin": {"Stats": {"Difficulty_1": {"maxHealth": 40,
     "attackDamage": 5, "attackRange": 1, "attackCooldown": 1, "moveSpeed": 1.5}}}})";
 
-std::shared_ptr<const Template> UnitTemplate(const char* tag, const char* type, const char* id) {
+// A unit whose one picture, `picture` ("[w, h]") at its pivot, is the body it measures.
+std::shared_ptr<const Template> UnitTemplate(const char* tag, const char* type, const char* id,
+                                             const char* picture) {
   const std::string text = std::string(R"({"name": "Unit", "tag": ")") + tag +
                            R"(", "components": [{"type": "NavMeshAgent"}, {"type": ")" + type +
-                           R"(", "warriorID": ")" + id + R"("}]})";
+                           R"(", "warriorID": ")" + id + R"("}], "children": [{"name": "Body", "components": [
+                           {"type": "SpriteRenderer", "size": )" +
+                           picture + "}]}]}";
   return Template::Parse(text, "Prefabs/Bench", [](std::string_view) { return std::nullopt; });
 }
 
@@ -42,24 +45,21 @@ struct Battle {
     documents.warriorsData = JsonNode::Parse(kWarriors);
     documents.enemiesData = JsonNode::Parse(kEnemies);
     GameData::SetCurrent(&documents);
-    const auto warrior = UnitTemplate("Warrior", "WarriorController", "warrior_sword_common");
-    const auto enemy = UnitTemplate("Enemy", "EnemyController", "enemy_sword_goblin");
+    const auto warrior = UnitTemplate("Warrior", "WarriorController", "warrior_sword_common", "[0.8, 1.2]");
+    const auto enemy = UnitTemplate("Enemy", "EnemyController", "enemy_sword_goblin", "[1.0, 1.4]");
     std::uniform_real_distribution<float> y(-20, 20), left(-10, -1), right(1, 10);
     for (int i = 0; i < perSide; ++i) {
       auto* w = Instantiate(*warrior)->GetComponent<WarriorController>();
       w->transform()->SetPosition({left(random), y(random), 0});
-      w->WarriorSize = {0.8f, 1.2f, 0};
+      w->MeasureBody();  // as its Start would: the frames here run the units' Update alone
       warriors.push_back(w);
       auto* e = Instantiate(*enemy)->GetComponent<EnemyController>();
       e->transform()->SetPosition({right(random), y(random), 0});
-      e->ThisEnemySize = {1.0f, -1.4f, 0};
+      e->MeasureBody();
       enemies.push_back(e);
     }
-    // Bench units draw nothing: their bodies are given above and told to the searches' bound here.
-    BattlefieldLookup::Of(scene).NoteWarriorSize(warriors.front()->WarriorSize);
-    BattlefieldLookup::Of(scene).NoteEnemySize(enemies.front()->ThisEnemySize);
     Create("FakeEnemy")->transform()->SetPosition({30, 0, 0});
-    Frame();  // the first frame notes the bodies and builds the indices
+    Frame();  // the first frame builds the indices
   }
   ~Battle() { GameData::SetCurrent(nullptr); }
   GameObject* Create(const char* name) { return scene.CreateGameObject(name); }

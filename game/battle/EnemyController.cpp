@@ -113,10 +113,6 @@ void EnemyController::TakeUpNewUnit() {
   }
   UnitCombat::FetchOwnParts(*this);
 
-  const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
-  ThisEnemySize = {drawn.x, -(isBoss ? kBossHeightShare * drawn.y : drawn.y), 0};
-  NoteBodyForSearches();
-
   const GameFlow* flow = GameFlow::Current();
   const int difficulty = flow != nullptr ? flow->CurrentDifficultyLevel() : 1;
   const GameData* data = GameData::Current();
@@ -137,7 +133,16 @@ void EnemyController::TakeUpNewUnit() {
   UnitCombat::RefreshHealthBar(HPBar_Holder, HPBarFiller, currentHealth, maxHealth);
 }
 
+void EnemyController::MeasureBody() {
+  const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
+  ThisEnemySize = {drawn.x, -(isBoss ? kBossHeightShare * drawn.y : drawn.y), 0};
+  NoteBodyForSearches();
+}
+
 void EnemyController::Start() {
+  // Not in Awake: the unit wakes before the pictures below it are part of the drawn tree, and would
+  // measure an empty body.
+  MeasureBody();
   engine::LineRenderer* line = gameObject()->AddComponent<engine::LineRenderer>();
   line->SetPositionCount(2);
   line->startWidth = line->endWidth = 0.01f;

@@ -49,6 +49,10 @@ class EnemyController : public engine::Component {
   void TargetSearch();
   // The engagement distance to `target` with its size vector (a warrior's WarriorSize; zero for the tower).
   float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
+  // Measures ThisEnemySize from the pictures below the unit and, but for the boss, widens the searches'
+  // bound with it. Start does it once the pictures are active; public for the tests that give a unit a
+  // picture later.
+  void MeasureBody();
   // Between BossEnter and ActivateBossMovement the boss walks only where the spawner sends it.
   bool IsHeldForRelease() const { return _heldForRelease; }
   // The spawner's boss hooks: enter and release enable the agent and the body and restore the speed; the
@@ -65,7 +69,7 @@ class EnemyController : public engine::Component {
   engine::Ref<engine::GameObject> HPBarFiller;
   float animationBeforeAttackTime = 0.1f;
   // --- At creation ---
-  engine::Vec3 ThisEnemySize;  // (width, -height, 0); a boss (width, -0.2 * height, 0)
+  engine::Vec3 ThisEnemySize;  // (width, -height, 0); a boss (width, -0.2 * height, 0); from Start on
   float maxHealth = 0;
   float currentHealth = 0;
   float maxShield = 0;

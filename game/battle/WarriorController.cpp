@@ -112,11 +112,6 @@ void WarriorController::TakeUpNewUnit() {
     return;
   }
   UnitCombat::FetchOwnParts(*this);
-
-  const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
-  WarriorSize = {drawn.x, drawn.y, 0};
-  Lookup().NoteWarriorSize(WarriorSize);
-
   warriorLevel = StoredLevel(warriorID);
 
   WarriorType = *type;
@@ -157,7 +152,16 @@ float WarriorController::AttackRangeFor(const std::string& warriorId) {
   return data ? data->WarriorStat(warriorId, UnitStat::AttackRange, StoredLevel(warriorId)) : 0.0f;
 }
 
+void WarriorController::MeasureBody() {
+  const engine::Vec3 drawn = BrindlewoodGames::MathUtilities::GetObjectSize(gameObject());
+  WarriorSize = {drawn.x, drawn.y, 0};
+  Lookup().NoteWarriorSize(WarriorSize);
+}
+
 void WarriorController::Start() {
+  // Not in Awake: the unit wakes before the pictures below it are part of the drawn tree, and would
+  // measure an empty body.
+  MeasureBody();
   engine::LineRenderer* line = gameObject()->AddComponent<engine::LineRenderer>();
   line->SetPositionCount(2);
   line->startWidth = line->endWidth = 0.01f;

@@ -49,6 +49,9 @@ class WarriorController : public engine::Component {
   // The engagement distance from this warrior to `target` with the given size vector (an enemy's
   // ThisEnemySize).
   float EngagementDistance(const engine::GameObject& target, engine::Vec3 targetSize) const;
+  // Measures WarriorSize from the pictures below the unit and widens the searches' bound with it. Start
+  // does it once the pictures are active; public for the tests that give a unit a picture later.
+  void MeasureBody();
   // The level a new warrior of `warriorId` takes: its stored "<warriorId>_Level", at least 1.
   static int StoredLevel(const std::string& warriorId);
   // The reach (actRange) a new warrior of `warriorId` would have at its stored level; 0 without data.
@@ -61,7 +64,7 @@ class WarriorController : public engine::Component {
   engine::Ref<engine::GameObject> HPBarFiller;
   float animationBeforeAttackTime = 0.1f;
   // --- At creation ---
-  engine::Vec3 WarriorSize;  // (width, height, 0) of the drawn extent
+  engine::Vec3 WarriorSize;  // (width, height, 0) of the drawn extent, from Start on
   bool isStatic = false;     // template: never walks
   ::WarriorType WarriorType = ::WarriorType::Sword;
   int warriorLevel = 1;

@@ -85,7 +85,7 @@ TEST_F(EnemyTest, ChoosesTheNearestLiveWarriorWithinFiveReachesUnlessTheTowerIsN
       WarriorController* warrior = MakeWarrior("warrior_sword_common", c.warriors[i].first);
       warrior->gameObject()->name = "w" + std::to_string(i);
       warrior->isDead = c.warriors[i].second;
-      Size(warrior, {0.5f, 0.5f, 0});
+      Size(warrior, {0.5f, 0.5f});
     }
     if (c.tower) MakeTower(*c.tower);
     enemy->TargetSearch();
@@ -208,7 +208,7 @@ TEST_F(EnemyTest, APotionEnemyHealsEnemiesInReachItselfIncludedButNeverTheBoss) 
   EnemyController* boss = MakeBoss({0.5f, 0, 0});
   for (EnemyController* enemy : {shaman, ally, boss}) enemy->currentHealth = 10;
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {});
-  Size(warrior, {3, 4, 0});
+  Size(warrior, {3, 4});
   shaman->WarriorSize = {3, 4, 0};  // the size of its own target: half its planar length is 2.5
   shaman->DoHealWarriors();
   EXPECT_FLOAT_EQ(ally->currentHealth, 16);

@@ -89,9 +89,9 @@ class TargetSearchDifferentialTest : public WarriorsAndEnemiesFixture {
  protected:
   // Coarse positions and sizes with exact quarters, so that many distances come out exactly equal.
   Vec3 Position() { return {0.5f * Pick(-24, 24), 0.5f * Pick(-24, 24), 0}; }
-  Vec3 Body() {
+  engine::Vec2 Body() {
     static constexpr float kSizes[] = {0, 0.5f, 1, 2, 4};
-    return {kSizes[Pick(0, 4)], kSizes[Pick(0, 4)], 0};
+    return {kSizes[Pick(0, 4)], kSizes[Pick(0, 4)]};
   }
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
   bool Chance(int percent) { return Pick(1, 100) <= percent; }
@@ -108,16 +108,14 @@ class TargetSearchDifferentialTest : public WarriorsAndEnemiesFixture {
     }
     for (int i = Pick(0, 40); i > 0; --i) {
       EnemyController* enemy = MakeEnemy("enemy_sword_goblin", Position());
-      const Vec3 body = Body();
-      Size(enemy, {body.x, -body.y, 0});
+      Size(enemy, Body());
       enemy->attackRange = 0.5f * Pick(0, 4);
       enemy->isDead = Chance(15);
       enemies.push_back(enemy);
     }
     if (Chance(50)) {
       EnemyController* boss = MakeBoss(Position());
-      const Vec3 body = Body();
-      Size(boss, {body.x, -0.2f * body.y, 0});
+      Size(boss, Body());
       boss->isDead = Chance(20);
     }
     if (Chance(50)) Create("FakeEnemy")->transform()->SetPosition(Position());

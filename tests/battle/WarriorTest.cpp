@@ -131,11 +131,11 @@ TEST_F(WarriorTest, ChoosesTheNearestLiveEnemyWithinFiveReachesElseTheBossElseTh
 
 TEST_F(WarriorTest, EngagementDistanceIsMeasuredBetweenQuarterBodyOffsets) {
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {0, 0, 0});
-  Size(warrior, {2, 4, 0});  // its point: (0.5, 1)
+  Size(warrior, {2, 4});  // its point: (0.5, 1)
   EnemyController* near = MakeEnemy("enemy_sword_goblin", {3, 3, 0});
-  Size(near, {2, -4, 0});  // its point: (2.5, 4): 3.6 away, though its pivot is 4.24 away
+  Size(near, {2, 4});  // its point: (2.5, 4): 3.6 away, though its pivot is 4.24 away
   EnemyController* plain = MakeEnemy("enemy_sword_goblin", {3.8f, 1, 0});  // no body: 3.3 away
-  Size(plain, {0, 0, 0});
+  Size(plain, {0, 0});
   EXPECT_FLOAT_EQ(warrior->EngagementDistance(*near->gameObject(), near->ThisEnemySize),
                   std::sqrt(4.0f + 9.0f));
   EXPECT_FLOAT_EQ(warrior->EngagementDistance(*plain->gameObject(), plain->ThisEnemySize), 3.3f);
@@ -146,6 +146,25 @@ TEST_F(WarriorTest, EngagementDistanceIsMeasuredBetweenQuarterBodyOffsets) {
   warrior->TargetSearch();
   EXPECT_EQ(warrior->MoveTarget.Get(), near->gameObject());
   EXPECT_EQ(warrior->EnemySize, (Vec3{2, -4, 0}));
+}
+
+TEST_F(WarriorTest, BodiesAreMeasuredFromTheirPicturesSoASwordStrikesAWideBossFromItsEdge) {
+  const auto picture = [](float width, float height) {
+    return R"([{"name": "Body", "components": [{"type": "SpriteRenderer", "size": [)" +
+           std::to_string(width) + ", " + std::to_string(height) + "]}]}]";
+  };
+  // The sword (reach 1) stands at the edge of the boss's 3.6-wide picture: 1.8 between the pivots, but
+  // only about 0.65 between the engagement points.
+  EnemyController* boss =
+      MakeEnemy("enemy_sword_boss", {0, 0, 0}, R"(, "isBoss": true)", picture(3.6f, 3.6f), "Enemy_Boss");
+  WarriorController* sword = MakeWarrior("warrior_sword_common", {-1.8f, 0, 0}, "", picture(1, 1));
+  StepFrames(1);
+  EXPECT_EQ(sword->WarriorSize, (Vec3{1, 1, 0}));
+  EXPECT_FLOAT_EQ(boss->ThisEnemySize.x, 3.6f);
+  EXPECT_FLOAT_EQ(boss->ThisEnemySize.y, -0.2f * 3.6f);
+  EXPECT_EQ(sword->MoveTarget.Get(), boss->gameObject());
+  EXPECT_LT(sword->EngagementDistance(*boss->gameObject(), boss->ThisEnemySize), sword->actRange);
+  EXPECT_TRUE(StepUntil([&] { return boss->currentHealth < boss->maxHealth; }, 180)) << "the sword strikes";
 }
 
 TEST_F(WarriorTest, TheCooldownGateOpensOnlyWhenTheTimeIsStrictlyPast) {
@@ -329,7 +348,7 @@ TEST_F(WarriorTest, AShooterCreatesItsShotUnderTheSpawnPointAndGoesOnWithoutATem
 
 TEST_F(WarriorTest, AHitBeyondTheHealthLeavesZeroAndTwoLethalHitsMakeOneDeath) {
   WarriorController* warrior = MakeWarrior("warrior_sword_common", {4, 2, 0});
-  Size(warrior, {2, 4, 0});
+  Size(warrior, {2, 4});
   warrior->transform()->SetLocalScale({-1, 1, 1});  // faces left: the effects must not be mirrored
   warrior->Damage(30);
   ASSERT_EQ(CountNamed("DamageEffect"), 1);
@@ -369,7 +388,7 @@ TEST_F(WarriorTest, TheHealthBarShowsOnlyBelowFullAndAHealNeverPassesTheMaximum)
 
 TEST_F(WarriorTest, AHealerHealsWarriorsWithinItsReachItselfIncludedAndSkipsTheDead) {
   WarriorController* healer = MakeWarrior("warrior_potion_common", {0, 0, 0});  // reach 2, power 15
-  Size(healer, {3, 4, 0});  // half its body's planar length: 2.5, beyond its reach
+  Size(healer, {3, 4});  // half its body's planar length: 2.5, beyond its reach
   WarriorController* near = MakeWarrior("warrior_sword_common", {1.5f, 0, 0});
   WarriorController* far = MakeWarrior("warrior_sword_common", {2.5f, 0, 0});
   WarriorController* dead = MakeWarrior("warrior_sword_common", {0.5f, 0, 0});

@@ -1,7 +1,7 @@
 #pragma once
 // A battlefield without a game manager: small warriors and enemies documents, unit templates written into
 // a temporary assets folder, a recording FakeGameFlow and a recording sound output. Units are made with
-// MakeWarrior / MakeEnemy and their bodies sized with Size (test units draw nothing).
+// MakeWarrior / MakeEnemy and their bodies drawn with Size (test units draw nothing of their own).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/data/Template.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Components.h"
 #include "game/battle/BattlefieldLookup.h"
 #include "game/battle/EnemyController.h"
@@ -115,14 +116,18 @@ class WarriorsAndEnemiesFixture : public SceneFixture {
         position);
   }
 
-  // Test units draw nothing, so their bodies are given here and told to the searches' bound.
-  void Size(WarriorController* warrior, engine::Vec3 size) {
-    warrior->WarriorSize = size;
-    BattlefieldLookup::Of(scene()).NoteWarriorSize(size);
+  // Test units draw nothing: this gives one a picture of `picture` (width, height) at its pivot and has it
+  // measure its body, as its Start will again.
+  void Size(WarriorController* warrior, engine::Vec2 picture) {
+    AddPicture(*warrior->gameObject(), picture);
+    warrior->MeasureBody();
   }
-  void Size(EnemyController* enemy, engine::Vec3 size) {
-    enemy->ThisEnemySize = size;
-    BattlefieldLookup::Of(scene()).NoteEnemySize(size);
+  void Size(EnemyController* enemy, engine::Vec2 picture) {
+    AddPicture(*enemy->gameObject(), picture);
+    enemy->MeasureBody();
+  }
+  void AddPicture(engine::GameObject& unit, engine::Vec2 picture) {
+    Create("Picture", &unit)->AddComponent<engine::SpriteRenderer>()->size = picture;
   }
 
   int CountNamed(const char* name) {

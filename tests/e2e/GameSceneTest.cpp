@@ -206,10 +206,11 @@ TEST_F(GameSceneTest, ARunLostAtTheTowerCollectsNothingAndKeepsTheDifficulty) {
 
 // From the Battle! press to the game-over screen of a lost run everything follows game time: the wave's
 // start delay, the spawns, the walk, the fights, the blows on the tower and the 2 s before the screen. At 3x
-// each frame covers three times the game time: exactly a run at 1x with a step three times as long, and so
-// about a third of the frames of the same run at 1x. Not exactly a third: the crowd's walk and the fights of
-// respawning warriors with the goblins turn out a little differently at a longer step (at seed 11, 1484
-// frames at 1/60 s and 582 at 1/20 s, the same 582 at 3x).
+// each frame covers three times the game time: exactly a run at 1x with a step three times as long (3 x the
+// float 1/60 s is 0.0500000045 s, not 0.05: the fights part ways over that last bit), and so about a third
+// of the frames of the same run at 1x. Not exactly a third: the crowd's walk and the fights of
+// respawning warriors with the goblins turn out a little differently at a longer step (at seed 11, 1387
+// frames at 1/60 s and 466 at that long step, the same 466 at 3x).
 TEST_F(GameSceneTest, AtThreeTimesTheSpeedTheSameRunEndsInAThirdOfTheFrames) {
   UseEnemies("enemiesData-lost.json");
   struct Run {
@@ -230,7 +231,7 @@ TEST_F(GameSceneTest, AtThreeTimesTheSpeedTheSameRunEndsInAThirdOfTheFrames) {
   };
   const Run normal = play(0, "normal");
   const Run fast = play(2, "fast");
-  const Run longStep = play(0, "long-step", "--step 0.05");
+  const Run longStep = play(0, "long-step", "--step 0.0500000044703");
   EXPECT_EQ(TextAt(normal.state, "/Canvas/MainMenu/SettingsScreen/GameSpeed/Value"), "1×");
   EXPECT_EQ(fast.state["settings"]["gameSpeedTimeScale"], 3.0);
   for (const Run* run : {&normal, &fast, &longStep}) {
@@ -240,7 +241,7 @@ TEST_F(GameSceneTest, AtThreeTimesTheSpeedTheSameRunEndsInAThirdOfTheFrames) {
   }
   ASSERT_GT(normal.frames, 0);
   EXPECT_EQ(fast.frames, longStep.frames) << "3x is three times the game time in every frame";
-  // A third, give or take the fights' difference at the longer step (measured: 18 % at seed 11).
+  // A third, give or take the fights' difference at the longer step (measured: 1 % at seed 11).
   const double ratio = static_cast<double>(normal.frames) / static_cast<double>(fast.frames);
   EXPECT_GT(ratio, 2.4) << "1x: " << normal.frames << " frames, 3x: " << fast.frames << " frames";
   EXPECT_LT(ratio, 3.6) << "1x: " << normal.frames << " frames, 3x: " << fast.frames << " frames";

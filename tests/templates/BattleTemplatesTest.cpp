@@ -219,6 +219,8 @@ TEST_F(BattleTemplatesTest, EffectsBuildWithTheirTimersAndDrops) {
 }
 
 TEST_F(BattleTemplatesTest, LowerUnitsDrawInFrontAndEachBarOverItsOwnBody) {
+  // The units start here and measure their bodies from their pictures: the build's copy has the sprites.
+  Resources::SetRoot(fs::path(SATCHEL_BINARY_DIR) / "assets");
   GameObject* upper = Build("Prefabs/Warriors/warrior_sword_common");
   GameObject* lower = Build("Prefabs/Enemies/enemy_sword_goblin");
   ASSERT_TRUE(upper && lower);
