@@ -164,7 +164,8 @@ void EnemyController::Update() {
   TargetSearch();
   if (engine::GameObject* target = EnemyTarget.Get()) {
     const engine::Vec3 targetPosition = target->transform()->position();
-    if (EngagementDistance(*target, WarriorSize) > attackRange) {
+    if (UnitCombat::ReachDistance(targetPosition, WarriorSize, transform()->position(), ThisEnemySize) >
+        attackRange) {
       if (!_heldForRelease) SetAgentDestination(targetPosition);
       isBossWalking = true;
       isAttacking = false;

@@ -18,6 +18,17 @@ float PlanarLength(engine::Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
+float ReachDistance(engine::Vec3 warrior, engine::Vec3 warriorSize, engine::Vec3 enemy,
+                    engine::Vec3 enemySize) {
+  const engine::Vec2 warriorPoint = WarriorPoint(warrior, warriorSize);
+  const engine::Vec2 enemyPoint = EnemyPoint(enemy, enemySize);
+  const float engagement = PlanarLength(warriorPoint - enemyPoint);
+  if (!(warrior.x > enemy.x)) return engagement;
+  const engine::Vec2 turnedWarrior{warrior.x - warriorSize.x / 4, warriorPoint.y};
+  const engine::Vec2 turnedEnemy{enemy.x + enemySize.x / 4, enemyPoint.y};
+  return std::min(engagement, PlanarLength(turnedWarrior - turnedEnemy));
+}
+
 float QuarterExtent(engine::Vec3 size) {
   return PlanarLength({size.x, size.y}) / 4;
 }

@@ -183,7 +183,8 @@ void WarriorController::Update() {
   TargetSearch();
   SetAgentSpeed(isStatic ? 0 : moveSpeed);
   if (engine::GameObject* target = MoveTarget.Get()) {
-    if (EngagementDistance(*target, EnemySize) > actRange) {
+    if (UnitCombat::ReachDistance(transform()->position(), WarriorSize, target->transform()->position(),
+                                  EnemySize) > actRange) {
       SetAgentDestination(target->transform()->position());
       isActing = false;
     } else {

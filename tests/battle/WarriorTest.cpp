@@ -9,6 +9,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/battle/ProjectileController.h"
+#include "game/battle/UnitCombat.h"
 #include "game/data/GameSounds.h"
 #include "game/foundation/ItemPool.h"
 #include "tests/battle/WarriorsAndEnemiesFixture.h"
@@ -165,6 +166,32 @@ TEST_F(WarriorTest, BodiesAreMeasuredFromTheirPicturesSoASwordStrikesAWideBossFr
   EXPECT_EQ(sword->MoveTarget.Get(), boss->gameObject());
   EXPECT_LT(sword->EngagementDistance(*boss->gameObject(), boss->ThisEnemySize), sword->actRange);
   EXPECT_TRUE(StepUntil([&] { return boss->currentHealth < boss->maxHealth; }, 180)) << "the sword strikes";
+}
+
+TEST_F(WarriorTest, ASwordPastABossFarSideStillStrikesItAndIsStruckBack) {
+  const auto picture = [](float width, float height) {
+    return R"([{"name": "Body", "components": [{"type": "SpriteRenderer", "size": [)" +
+           std::to_string(width) + ", " + std::to_string(height) + "]}]}]";
+  };
+  // Pushed past the army, the boss has the sword at its right edge: the engagement points face away from
+  // each other there (2.7 apart), the sides the two face each other by are 0.65 apart.
+  EnemyController* boss =
+      MakeEnemy("enemy_sword_boss", {0, 0, 0}, R"(, "isBoss": true)", picture(3.6f, 3.6f), "Enemy_Boss");
+  WarriorController* sword = MakeWarrior("warrior_sword_common", {1.8f, 0, 0}, "", picture(1, 1));
+  StepFrames(1);
+  EXPECT_GT(sword->EngagementDistance(*boss->gameObject(), boss->ThisEnemySize), sword->actRange);
+  EXPECT_LT(UnitCombat::ReachDistance(sword->transform()->position(), sword->WarriorSize,
+                                      boss->transform()->position(), boss->ThisEnemySize),
+            sword->actRange);
+  EXPECT_TRUE(StepUntil([&] { return boss->currentHealth < boss->maxHealth; }, 180)) << "the sword strikes";
+  EXPECT_TRUE(StepUntil([&] { return sword->currentHealth < sword->maxHealth; }, 180)) << "the boss strikes";
+
+  // On the near side nothing changes: the reach is the engagement distance.
+  const engine::Vec3 size{1, 1, 0}, bossSize = boss->ThisEnemySize;
+  const engine::Vec3 left{-1.8f, 0.3f, 0}, centre{0, 0, 0};
+  EXPECT_FLOAT_EQ(UnitCombat::ReachDistance(left, size, centre, bossSize),
+                  UnitCombat::PlanarLength(UnitCombat::WarriorPoint(left, size) -
+                                           UnitCombat::EnemyPoint(centre, bossSize)));
 }
 
 TEST_F(WarriorTest, TheCooldownGateOpensOnlyWhenTheTimeIsStrictlyPast) {
