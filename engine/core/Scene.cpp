@@ -77,7 +77,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   _objects.push_back(std::move(owned));
   Transform* transform = object->transform();
   transform->_parent = parent;
-  transform->SiblingList().push_back(transform);
+  transform->JoinSiblings();
   HierarchyChanged();
   object->RefreshActivation(parent == nullptr || parent->gameObject()->activeInHierarchy());
   return object;
@@ -91,7 +91,7 @@ GameObject* Scene::CreateUnderConstruction(std::string name, Transform* parent) 
   _objects.push_back(std::move(owned));
   Transform* transform = object->transform();
   transform->_parent = parent;
-  transform->SiblingList().push_back(transform);
+  transform->JoinSiblings();
   HierarchyChanged();
   return object;
 }
