@@ -28,8 +28,8 @@ namespace {
 
 constexpr std::size_t kGranule = 16;  // what operator new guarantees, and the step between sizes
 constexpr std::size_t kClassCount = ObjectStorage::kLargestRecycled / kGranule;
-constexpr std::size_t kLeastBlocksPerChunk = 16;
-constexpr std::size_t kGrowthDivisor = 8;  // a new chunk holds an eighth of the blocks made so far
+constexpr std::size_t kLeastBlocksPerChunk = 64;
+constexpr std::size_t kGrowthDivisor = 4;  // a new chunk holds a quarter of the blocks made so far
 
 // Chunks link to each other, so the whole store stays reachable from here for the leak checker.
 struct Chunk {
@@ -68,7 +68,7 @@ std::size_t ClassSize(std::size_t sizeClass) {
 
 // A size runs out of blocks when more of its objects live at once than ever before. The heap is asked for a
 // chunk of them in one go, sized from how many the size already has, so a population that creeps up to new
-// highs (the shots and effects of a fight that is still filling its fronts) reaches the heap once per eighth
+// highs (the shots and effects of a fight that is still filling its fronts) reaches the heap once per quarter
 // of growth instead of for every new object. The free list gets room for every block at the same time: a
 // block given back never makes the list grow.
 void AddChunk(FreeLists& lists, SizeClass& sizeClass, std::size_t blockSize) {

@@ -27,7 +27,7 @@ class SpareBuffers {
     Store& store = Spares();
     if (store.count >= kMaxKept) return;
     store.bySize[SizeClass(buffer.capacity())].push_back(std::move(buffer));
-    ++store.count;
+    store.mostKept = std::max(store.mostKept, ++store.count);
     buffer = Buffer();
   }
   // An empty buffer with room for at least `atLeast` elements. Kept buffers are sorted by size, so a long
@@ -54,11 +54,12 @@ class SpareBuffers {
   // Capacities from 2^k up to 2^(k+1) - 1 share class k.
   static constexpr std::size_t kSizeClasses = 8 * sizeof(std::size_t);
   static constexpr std::size_t kLeastRoom = 4;
-  static constexpr std::size_t kGrowthDivisor = 8;
+  static constexpr std::size_t kGrowthDivisor = 2;
+  static constexpr std::size_t kLeastSpares = 16;
   struct Store {
     std::vector<Buffer> bySize[kSizeClasses];
     std::size_t count = 0;
-    std::size_t made = 0;  // new buffers handed out or kept by Fresh
+    std::size_t mostKept = 0;  // the most buffers kept at once
   };
   static std::size_t SizeClass(std::size_t capacity) {
     return capacity == 0 ? 0 : static_cast<std::size_t>(std::bit_width(capacity)) - 1;
@@ -69,17 +70,20 @@ class SpareBuffers {
     --store.count;
     return buffer;
   }
-  // Nothing kept fits: a new buffer with the room asked for (at least kLeastRoom), and beside it spares of
-  // the same room, an eighth of the buffers made so far. A population that creeps up to new highs (the shots
-  // and effects of a fight still filling its fronts) then reaches the heap once per eighth of growth, not for
-  // every new object.
+  // Nothing kept fits: a new buffer with room for the request (at least kLeastRoom), and beside it spares of
+  // the same room, half the most buffers ever kept at once (at least kLeastSpares). Objects that come
+  // and go (shots and effects) keep that many between their lows and highs; a fight still filling its fronts
+  // sets new highs, which then reach the heap once per batch rather than for every new object. Buffers of
+  // long-lived objects (the units) never come back, so they do not swell the batch.
   static Buffer Fresh(Store& store, std::size_t atLeast) {
-    const std::size_t room = std::max(atLeast, kLeastRoom);
+    // The top of the request's size class: every buffer made here fits any request of its class, so one
+    // kept below a smaller one given back is never missed for it.
+    const std::size_t room = (std::size_t{2} << SizeClass(std::max(atLeast, kLeastRoom))) - 1;
     Buffer fresh;
     if (room <= fresh.capacity()) return fresh;  // a short string holds nothing on the heap
     fresh.reserve(room);
-    const std::size_t spares = std::min(store.made / kGrowthDivisor, kMaxKept - store.count);
-    store.made += 1 + spares;
+    const std::size_t spares =
+        std::min(std::max(store.mostKept / kGrowthDivisor, kLeastSpares), kMaxKept - store.count);
     for (std::size_t i = 0; i < spares; ++i) {
       Buffer spare;
       spare.reserve(room);
@@ -87,6 +91,7 @@ class SpareBuffers {
       shelf.push_back(std::move(spare));
       ++store.count;
     }
+    store.mostKept = std::max(store.mostKept, store.count);
     return fresh;
   }
   // Never destroyed: objects that die during the program's exit may still give their buffers back.

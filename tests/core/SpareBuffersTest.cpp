@@ -51,7 +51,7 @@ TEST(SpareBuffersTest, AnAskTooLargeForEveryKeptBufferLeavesThemKept) {
   Drain();
   std::vector<Cell> small = WithCapacity(12);
   Cells::Give(small);
-  EXPECT_GE(Cells::Take(13).capacity(), 13u) << "a new buffer with the room asked for";
+  EXPECT_GE(Cells::Take(20).capacity(), 20u) << "a new buffer with the room asked for";
   EXPECT_GE(Cells::Count(), 1u);
   EXPECT_EQ(Cells::Take(12).capacity(), 12u);
 }
