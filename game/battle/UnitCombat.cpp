@@ -14,10 +14,6 @@
 
 namespace UnitCombat {
 
-float PlanarLength(engine::Vec2 v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 float QuarterExtent(engine::Vec3 size) {
   return PlanarLength({size.x, size.y}) / 4;
 }

@@ -4,6 +4,7 @@
 //
 // Engagement distance: a warrior's point is its pivot plus a quarter of its (width, height) size; an enemy's
 // is its pivot minus a quarter of its (width, -height) size. Both units measure the same number.
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,9 @@ inline engine::Vec2 WarriorPoint(engine::Vec3 position, engine::Vec3 size) {
 inline engine::Vec2 EnemyPoint(engine::Vec3 position, engine::Vec3 size) {
   return {position.x - size.x / 4, position.y - size.y / 4};
 }
-float PlanarLength(engine::Vec2 v);
+inline float PlanarLength(engine::Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
 // How far a quarter of the body can move a point away from its pivot.
 float QuarterExtent(engine::Vec3 size);
 
