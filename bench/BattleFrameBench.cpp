@@ -3,10 +3,11 @@
 // walking, striking, shooting and healing, with the hit effects and shots that follows; no drawing. It stands
 // beside BM_BareBattleLoop (BattleNavBench.cpp): the same ground, the same blocks, the same crowd settings.
 // Health is raised out of reach after creation so the fight stays steady while it is measured, and the
-// measuring starts once the number of shots and effects in flight has settled.
+// measuring starts once the number of units in action and of shots and effects in flight has settled.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,19 +59,35 @@ void RaiseHealthOutOfReach(Scene& scene) {
   for (Unit* unit : units) unit->maxHealth = unit->currentHealth = kOutOfReachHealth;
 }
 
-// The blocks meet after a few seconds and the fronts fill over the next twenty or so; until then the shots
-// and effects in flight keep growing in number, and so would the memory they need. A frame is steady once
-// that number has not reached a new high for a while.
+// The blocks meet after a few seconds, and the fronts fill as the rear ranks walk up: until every unit that
+// can reach a foe does, the units in action and the shots and effects in flight keep growing in number, and
+// so would the memory they need. At 2,000 a side the last ranks arrive after some 75 s (4,500 frames). A
+// frame is steady once neither number has reached a new high for a while.
+int UnitsInAction(const std::vector<WarriorController*>& warriors,
+                  const std::vector<EnemyController*>& enemies) {
+  int acting = 0;
+  for (const WarriorController* warrior : warriors) acting += warrior->isActing;
+  for (const EnemyController* enemy : enemies) acting += enemy->isAttacking;
+  return acting;
+}
+
 int WarmUpUntilSteady(Scene& scene) {
-  constexpr int kLeastFrames = 240, kFramesWithoutGrowth = 300, kMostFrames = 3600;
+  constexpr int kLeastFrames = 240, kFramesWithoutGrowth = 300, kMostFrames = 7200;
+  std::vector<WarriorController*> warriors;
+  std::vector<EnemyController*> enemies;
+  scene.FindObjectsOfType<WarriorController>(warriors);
+  scene.FindObjectsOfType<EnemyController>(enemies);
   size_t mostObjects = scene.ObjectCount();
+  int mostInAction = UnitsInAction(warriors, enemies);
   int lastGrowth = 0;
   int frame = 0;
   while (frame < kMostFrames && (frame < kLeastFrames || frame - lastGrowth < kFramesWithoutGrowth)) {
     scene.Tick(bench::kStep);
     ++frame;
-    if (scene.ObjectCount() > mostObjects) {
-      mostObjects = scene.ObjectCount();
+    const int inAction = UnitsInAction(warriors, enemies);
+    if (scene.ObjectCount() > mostObjects || inAction > mostInAction) {
+      mostObjects = std::max(mostObjects, scene.ObjectCount());
+      mostInAction = std::max(mostInAction, inAction);
       lastGrowth = frame;
     }
   }

@@ -198,8 +198,8 @@ void BM_FrameAllocations_TargetQueries(benchmark::State& state) {
   MeasureFrames(state, scene, [&] {
     for (Unit* warrior : warriors) {
       const Vec2 at = warrior->transform()->position().xy();
-      benchmark::DoNotOptimize(enemies.FindNearest(
-          at, 0, [&](GameObject& enemy) { return Vec2::Distance(at, enemy.transform()->position().xy()); }));
+      benchmark::DoNotOptimize(
+          enemies.FindNearest(at, 0, [&](GameObject&, Vec2 enemy) { return Vec2::Distance(at, enemy); }));
       enemies.FindWithin(at, 3, 0, within);
     }
     scene.FindGameObjectsWithTag("Enemy", tagged);

@@ -23,10 +23,14 @@ class Body : public Component {
   bool isDead = false;
 };
 
-float Engagement(Vec2 origin, GameObject& candidate) {
+float Engagement(Vec2 origin, GameObject& candidate, Vec2 position) {
   const Body* body = candidate.GetComponent<Body>();
   if (body == nullptr || body->isDead) return kInfinity;
-  return (origin - (candidate.transform()->position().xy() - body->size * 0.25f)).Magnitude();
+  return (origin - (position - body->size * 0.25f)).Magnitude();
+}
+
+float Engagement(Vec2 origin, GameObject& candidate) {
+  return Engagement(origin, candidate, candidate.transform()->position().xy());
 }
 
 // N enemies over a battlefield of 20 x 40 units, a few of them dead.
@@ -66,7 +70,8 @@ struct Battlefield {
   }
   GameObject* Indexed(Vec2 origin) {
     return scene.SpatialIndexOf("Enemy")
-        .FindNearest(origin, kMaxOffset, [&](GameObject& candidate) { return Engagement(origin, candidate); })
+        .FindNearest(origin, kMaxOffset,
+                     [&](GameObject& candidate, Vec2 at) { return Engagement(origin, candidate, at); })
         .object;
   }
 

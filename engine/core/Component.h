@@ -138,6 +138,7 @@ class Component : public Object {
   uint8_t _frameHooks = kUpdateHook | kLateUpdateHook;
   uint32_t _objectSize = 0;             // sizeof the most derived type, when Make made it
   uint32_t _firstRoutine = UINT32_MAX;  // the scheduler's slot heading the list of routines it owns
+  bool _everInvoked = false;            // a delayed call was scheduled for it once
 };
 
 }  // namespace engine

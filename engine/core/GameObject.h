@@ -53,8 +53,10 @@ class GameObject : public Object {
     // Most lookups name a component's own registered class: its type name is one pointer to compare, far
     // cheaper than a cast, which stays for base classes and interfaces.
     if constexpr (NamesItsOwnType<T>()) {
-      for (const auto& component : _components) {
-        if (component->TypeName() == T::kTypeName) return static_cast<T*>(component.get());
+      // The Transform always comes first: a type that is none need not read it.
+      const size_t first = std::is_base_of_v<Transform, T> ? 0 : 1;
+      for (size_t i = first; i < _components.size(); ++i) {
+        if (_components[i]->TypeName() == T::kTypeName) return static_cast<T*>(_components[i].get());
       }
     }
     for (const auto& component : _components) {

@@ -1,6 +1,8 @@
 #include "engine/core/ObjectStorage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -26,11 +28,26 @@ namespace {
 
 constexpr std::size_t kGranule = 16;  // what operator new guarantees, and the step between sizes
 constexpr std::size_t kClassCount = ObjectStorage::kLargestRecycled / kGranule;
+constexpr std::size_t kLeastBlocksPerChunk = 64;
+constexpr std::size_t kGrowthDivisor = 4;  // a new chunk holds a quarter of the blocks made so far
 
-// The free blocks of each size, listed outside the blocks: a free block is poisoned whole, and the leak
-// checker still sees every block referenced from a list.
+// Chunks link to each other, so the whole store stays reachable from here for the leak checker.
+struct Chunk {
+  Chunk* previous;
+};
+constexpr std::size_t kChunkHeader = (sizeof(Chunk) + kGranule - 1) / kGranule * kGranule;
+
+// The blocks of one size. Freed blocks are listed outside the blocks, so a free block is poisoned whole.
+struct SizeClass {
+  std::vector<void*> free;
+  std::byte* next = nullptr;  // the untouched rest of the newest chunk
+  std::byte* end = nullptr;
+  std::size_t made = 0;  // blocks in this size's chunks
+};
+
 struct FreeLists {
-  std::array<std::vector<void*>, kClassCount> blocks;
+  std::array<SizeClass, kClassCount> classes;
+  Chunk* newestChunk = nullptr;
   std::size_t count = 0;
 };
 
@@ -49,19 +66,44 @@ std::size_t ClassSize(std::size_t sizeClass) {
   return (sizeClass + 1) * kGranule;
 }
 
+// A size runs out of blocks when more of its objects live at once than ever before. The heap is asked for a
+// chunk of them in one go, sized from how many the size already has, so a population that creeps up to new
+// highs (the shots and effects of a fight that is still filling its fronts) reaches the heap once per quarter
+// of growth instead of for every new object. The free list gets room for every block at the same time: a
+// block given back never makes the list grow.
+void AddChunk(FreeLists& lists, SizeClass& sizeClass, std::size_t blockSize) {
+  const std::size_t blocks = std::max(kLeastBlocksPerChunk, sizeClass.made / kGrowthDivisor);
+  const std::size_t bytes = blocks * blockSize;
+  sizeClass.free.reserve(sizeClass.made + blocks);
+  auto* chunk = static_cast<Chunk*>(::operator new(kChunkHeader + bytes));
+  chunk->previous = lists.newestChunk;
+  lists.newestChunk = chunk;
+  sizeClass.next = reinterpret_cast<std::byte*>(chunk) + kChunkHeader;
+  sizeClass.end = sizeClass.next + bytes;
+  sizeClass.made += blocks;
+  SATCHEL_POISON(sizeClass.next, bytes);
+}
+
 }  // namespace
 
 void* ObjectStorage::Allocate(std::size_t size) {
   if (size == 0) size = 1;
   if (size > kLargestRecycled) return ::operator new(size);
-  const std::size_t sizeClass = ClassOf(size);
+  const std::size_t index = ClassOf(size);
+  const std::size_t blockSize = ClassSize(index);
   FreeLists& lists = Lists();
-  std::vector<void*>& free = lists.blocks[sizeClass];
-  if (free.empty()) return ::operator new(ClassSize(sizeClass));
-  void* block = free.back();
-  free.pop_back();
-  --lists.count;
-  SATCHEL_UNPOISON(block, ClassSize(sizeClass));
+  SizeClass& sizeClass = lists.classes[index];
+  void* block = nullptr;
+  if (!sizeClass.free.empty()) {
+    block = sizeClass.free.back();
+    sizeClass.free.pop_back();
+    --lists.count;
+  } else {
+    if (sizeClass.next == sizeClass.end) AddChunk(lists, sizeClass, blockSize);
+    block = sizeClass.next;
+    sizeClass.next += blockSize;
+  }
+  SATCHEL_UNPOISON(block, blockSize);
   return block;
 }
 
@@ -72,16 +114,12 @@ void ObjectStorage::Free(void* memory, std::size_t size) noexcept {
     ::operator delete(memory);
     return;
   }
-  const std::size_t sizeClass = ClassOf(size);
+  const std::size_t index = ClassOf(size);
   FreeLists& lists = Lists();
-  try {
-    lists.blocks[sizeClass].push_back(memory);
-  } catch (const std::bad_alloc&) {
-    ::operator delete(memory);  // no room to list it: it simply is not reused
-    return;
-  }
+  // Never past its capacity: the list has room for every block of its size (AddChunk).
+  lists.classes[index].free.push_back(memory);
   ++lists.count;
-  SATCHEL_POISON(memory, ClassSize(sizeClass));
+  SATCHEL_POISON(memory, ClassSize(index));
 }
 
 std::size_t ObjectStorage::FreeBlockCount() {

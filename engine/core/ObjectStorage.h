@@ -3,10 +3,11 @@
 //
 // A battle makes and destroys shots and effects all the time; each is a few objects of the same few sizes.
 // Freed blocks wait on a free list of their size and are handed to the next object of that size, so a
-// steady stream of creations and destructions stops reaching the heap once the lists are warm. The memory
-// is kept for the process's life (bounded by the most objects alive at once). Every object is still
-// constructed and destroyed as usual: only where it lives is reused. Under AddressSanitizer a free block is
-// poisoned, so a use after destruction is still reported.
+// steady stream of creations and destructions stops reaching the heap once the lists are warm. New blocks
+// come in chunks sized from the blocks a size already has, so a population still growing reaches the heap
+// once per quarter of growth. The memory is kept for the process's life (bounded by about 5/4 of the most
+// objects alive at once). Every object is still constructed and destroyed as usual: only where it lives is
+// reused. Under AddressSanitizer a free block is poisoned, so a use after destruction is still reported.
 #include <cstddef>
 
 namespace engine {

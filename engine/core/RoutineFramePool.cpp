@@ -1,5 +1,6 @@
 #include "engine/core/RoutineFramePool.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -18,7 +19,8 @@ namespace {
 
 constexpr std::size_t kGranule = alignof(std::max_align_t);
 constexpr std::size_t kClassCount = 32;  // frames up to 32 granules (512 bytes) are pooled
-constexpr std::size_t kFramesPerChunk = 64;
+constexpr std::size_t kLeastFramesPerChunk = 64;
+constexpr std::size_t kGrowthDivisor = 4;  // past the first chunks, a chunk holds a quarter of those made
 
 struct FreeFrame {
   FreeFrame* next;
@@ -35,6 +37,7 @@ struct SizeClass {
   std::byte* next = nullptr;  // the untouched rest of the newest chunk
   std::byte* end = nullptr;
   std::size_t freeCount = 0;
+  std::size_t made = 0;  // frames in this size's chunks
 };
 
 constinit std::array<SizeClass, kClassCount> classes{};
@@ -44,8 +47,12 @@ std::size_t ClassIndex(std::size_t size) {
   return (size + kGranule - 1) / kGranule - 1;
 }
 
+// Sized from the frames the size already has, so routines that creep up to new highs (one per shot in
+// flight in a fight still filling its fronts) reach the heap once per quarter of growth.
 void AddChunk(SizeClass& sizeClass, std::size_t frameSize) {
-  const std::size_t bytes = frameSize * kFramesPerChunk;
+  const std::size_t frames = std::max(kLeastFramesPerChunk, sizeClass.made / kGrowthDivisor);
+  sizeClass.made += frames;
+  const std::size_t bytes = frameSize * frames;
   auto* chunk = static_cast<Chunk*>(::operator new(kChunkHeader + bytes));
   chunk->previous = newestChunk;
   newestChunk = chunk;

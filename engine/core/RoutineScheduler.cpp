@@ -123,7 +123,9 @@ void RoutineScheduler::DropAll(const Component* owner) {
   if (owner != nullptr) {
     while (owner->_firstRoutine != SlotPool<Record>::kNoSlot) UnlinkFromOwner(owner->_firstRoutine);
   }
-  CancelInvoke(owner, nullptr);
+  // Every pending call is looked at: the shots and effects that die all battle long never scheduled one, and
+  // pass over the list of the units' calls.
+  if (owner == nullptr || owner->_everInvoked) CancelInvoke(owner, nullptr);
 }
 
 void RoutineScheduler::Resume(uint32_t slot) {
@@ -310,6 +312,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::ScheduleInvoke(Component* target, void (Component::*method)(), float delaySeconds) {
   const double due = Time::timeAsDouble() + delaySeconds;
+  target->_everInvoked = true;
   // A NaN delay has always meant the next frame; kept as minus infinity so the heap stays ordered.
   _invocations.push_back({target, target, method,
                           std::isnan(due) ? -std::numeric_limits<double>::infinity() : due,

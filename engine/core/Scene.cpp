@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -77,7 +78,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   _objects.push_back(std::move(owned));
   Transform* transform = object->transform();
   transform->_parent = parent;
-  transform->SiblingList().push_back(transform);
+  transform->JoinSiblings();
   HierarchyChanged();
   object->RefreshActivation(parent == nullptr || parent->gameObject()->activeInHierarchy());
   return object;
@@ -91,7 +92,7 @@ GameObject* Scene::CreateUnderConstruction(std::string name, Transform* parent) 
   _objects.push_back(std::move(owned));
   Transform* transform = object->transform();
   transform->_parent = parent;
-  transform->SiblingList().push_back(transform);
+  transform->JoinSiblings();
   HierarchyChanged();
   return object;
 }
@@ -380,8 +381,11 @@ void Scene::TearDown(GameObject& object) {
                            parent->gameObject()->activeInHierarchy());  // OnDisable below
   SendDestroy(object);
   GiveBuffersBack(object);
+  // Looked for from the end: the effects that die all battle long were made after the units, among the
+  // scene's roots, and a list holds each transform once.
   auto& siblings = object.transform()->SiblingList();
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), object.transform()), siblings.end());
+  if (auto at = std::find(siblings.rbegin(), siblings.rend(), object.transform()); at != siblings.rend())
+    siblings.erase(std::next(at).base());
   object.transform()->_parent = nullptr;
   Unlink(object);
 }

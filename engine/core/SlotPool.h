@@ -30,6 +30,8 @@ class SlotPool {
     if (_free.empty()) {
       slot = static_cast<uint32_t>(_entries.size());
       _entries.emplace_back();
+      // Room for every slot to be released at once: a release never makes the free list grow.
+      if (_free.capacity() < _entries.capacity()) _free.reserve(_entries.capacity());
     } else {
       slot = _free.back();
       _free.pop_back();

@@ -184,7 +184,7 @@ struct SpatialIndex::Search {
 
   void Consider(GameObject& object, Vec2 position) {
     if (!object.activeInHierarchy()) return;
-    const float distance = measure(context, object);
+    const float distance = measure(context, object, position);
     if (!(distance < kInfinity)) return;  // passed over, as a scan's `distance < best` would
     const float plain = Vec2::Distance(origin, position);
     if (!index._warnedOffset && std::abs(distance - plain) > maxOffset + slack) {

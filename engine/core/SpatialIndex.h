@@ -42,16 +42,17 @@ class SpatialIndex {
   SpatialIndex(const SpatialIndex&) = delete;
   SpatialIndex& operator=(const SpatialIndex&) = delete;
 
-  // `measure(GameObject&) -> float` gives an object's distance, or infinity (or NaN) to pass it over. It may
-  // read the scene but must not create, destroy, retag or move objects of this tag. Objects measured
-  // farther than `within` are passed over too (at exactly `within` they still count), and the search stops
-  // at that distance instead of at the nearest object however far: a unit that ignores foes beyond its
-  // chase reach pays only for the cells within it.
+  // `measure(GameObject&, Vec2 position) -> float` gives an object's distance, or infinity (or NaN) to pass
+  // it over; `position` is where the object stands now (its transform's x and y), which the index already
+  // holds, so a measure need not read the object's transform. It may read the scene but must not create,
+  // destroy, retag or move objects of this tag. Objects measured farther than `within` are passed over too
+  // (at exactly `within` they still count), and the search stops at that distance instead of at the nearest
+  // object however far: a unit that ignores foes beyond its chase reach pays only for the cells within it.
   template <typename Measure>
   Nearest FindNearest(Vec2 origin, float maxOffset, Measure&& measure,
                       float within = std::numeric_limits<float>::infinity()) {
-    auto call = [](void* context, GameObject& object) -> float {
-      return (*static_cast<std::remove_reference_t<Measure>*>(context))(object);
+    auto call = [](void* context, GameObject& object, Vec2 position) -> float {
+      return (*static_cast<std::remove_reference_t<Measure>*>(context))(object, position);
     };
     return FindNearest(origin, maxOffset, within, call, &measure);
   }
@@ -67,7 +68,7 @@ class SpatialIndex {
   friend class Scene;
   friend class GameObject;
   friend class Transform;
-  using MeasureFunction = float (*)(void* context, GameObject& object);
+  using MeasureFunction = float (*)(void* context, GameObject& object, Vec2 position);
 
   struct Entry {
     GameObject* object = nullptr;  // null while the entry is free

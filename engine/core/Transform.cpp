@@ -152,9 +152,21 @@ Vec3 Transform::TransformVector(Vec3 local) const {
 
 std::vector<Transform*>& Transform::SiblingList() const {
   if (_parent == nullptr) return gameObject()->scene()._roots;
-  // A parent's first child: its list takes the memory of a list a destroyed parent gave back.
-  if (_parent->_children.capacity() == 0) _parent->_children = SpareBuffers<std::vector<Transform*>>::Take();
   return _parent->_children;
+}
+
+// A parent's list of children takes the memory of lists destroyed parents gave back: for its first child and,
+// whenever it is full, a roomier one. The first shot or effect made under a unit then reaches no heap.
+void Transform::JoinSiblings() {
+  std::vector<Transform*>& siblings = SiblingList();
+  if (_parent != nullptr && siblings.size() == siblings.capacity()) {
+    std::vector<Transform*> roomier =
+        SpareBuffers<std::vector<Transform*>>::Take(std::max<size_t>(1, 2 * siblings.size()));
+    roomier.assign(siblings.begin(), siblings.end());
+    SpareBuffers<std::vector<Transform*>>::Give(siblings);
+    siblings = std::move(roomier);
+  }
+  siblings.push_back(this);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -170,7 +182,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (_parent != nullptr) _parent->CountIndexed(-indexed);
   _parent = parent;
   if (_parent != nullptr) _parent->CountIndexed(indexed);
-  SiblingList().push_back(this);
+  JoinSiblings();
   gameObject()->scene().HierarchyChanged();
 
   if (worldPositionStays) {

@@ -86,6 +86,7 @@ class Transform : public Component {
   // so a move need not walk a subtree whose world matrices are already out of date and that holds none.
   void CountIndexed(int delta);
   std::vector<Transform*>& SiblingList() const;
+  void JoinSiblings();  // last among its parent's children, or the scene's roots
   void NotifyChanged();
   bool CachesWorldMatrix() const;
 

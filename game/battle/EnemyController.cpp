@@ -206,11 +206,11 @@ void EnemyController::TargetSearch() {
   const engine::Vec2 origin = UnitCombat::EnemyPoint(transform()->position(), ThisEnemySize);
   // Measured from this enemy's own engagement point: a candidate's distance strays from the plain one by
   // its quarter body at most, which the largest warrior quarter bounds.
-  auto measure = [&origin](engine::GameObject& candidate) {
+  auto measure = [&origin](engine::GameObject& candidate, engine::Vec2 position) {
     const auto* warrior = candidate.GetComponent<WarriorController>();
     if (warrior == nullptr || warrior->isDead) return kNoDistance;
-    return UnitCombat::PlanarLength(
-        origin - UnitCombat::WarriorPoint(candidate.transform()->position(), warrior->WarriorSize));
+    return UnitCombat::PlanarLength(origin -
+                                    UnitCombat::WarriorPoint(engine::Vec3(position), warrior->WarriorSize));
   };
   // Beyond the chase reach the tower is the target whatever stands there: the search stops at the reach.
   const float chaseReach = UnitCombat::kChaseReachFactor * attackRange;

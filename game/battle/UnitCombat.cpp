@@ -14,10 +14,6 @@
 
 namespace UnitCombat {
 
-float PlanarLength(engine::Vec2 v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 float ReachDistance(engine::Vec3 warrior, engine::Vec3 warriorSize, engine::Vec3 enemy,
                     engine::Vec3 enemySize) {
   const engine::Vec2 warriorPoint = WarriorPoint(warrior, warriorSize);

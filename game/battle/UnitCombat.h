@@ -5,6 +5,7 @@
 // Engagement distance: a warrior's point is its pivot plus a quarter of its (width, height) size; an enemy's
 // is its pivot minus a quarter of its (width, -height) size. Both units measure the same number. Whether a
 // blow reaches is measured the same way, with the points turned to face each other (ReachDistance).
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,13 +40,15 @@ inline engine::Vec2 WarriorPoint(engine::Vec3 position, engine::Vec3 size) {
 inline engine::Vec2 EnemyPoint(engine::Vec3 position, engine::Vec3 size) {
   return {position.x - size.x / 4, position.y - size.y / 4};
 }
+inline float PlanarLength(engine::Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
 // How far a warrior and an enemy are apart for striking: the engagement distance, or, once the warrior
 // stands on the enemy's far side, the distance with both points moved to the sides they now face each other
 // by, if that is shorter. Target choice keeps the engagement distance; this only decides whether a blow
 // reaches, so a boss pushed past the army can still be struck and strike back.
 float ReachDistance(engine::Vec3 warrior, engine::Vec3 warriorSize, engine::Vec3 enemy,
                     engine::Vec3 enemySize);
-float PlanarLength(engine::Vec2 v);
 // How far a quarter of the body can move a point away from its pivot.
 float QuarterExtent(engine::Vec3 size);
 

@@ -212,11 +212,11 @@ void WarriorController::TargetSearch() {
   const engine::Vec2 origin = UnitCombat::WarriorPoint(transform()->position(), WarriorSize);
   // The index measures from this warrior's own engagement point, so a measured distance differs from the
   // plain one only by the candidate's quarter body: the largest quarter among enemies bounds it.
-  auto measure = [&origin](engine::GameObject& candidate) {
+  auto measure = [&origin](engine::GameObject& candidate, engine::Vec2 position) {
     const auto* enemy = candidate.GetComponent<EnemyController>();
     if (enemy == nullptr || enemy->isDead) return kNoDistance;
-    return UnitCombat::PlanarLength(
-        origin - UnitCombat::EnemyPoint(candidate.transform()->position(), enemy->ThisEnemySize));
+    return UnitCombat::PlanarLength(origin -
+                                    UnitCombat::EnemyPoint(engine::Vec3(position), enemy->ThisEnemySize));
   };
   // A foe beyond the chase reach is never chased: past it the boss or the march marker decides, whether
   // such a foe exists or not, so the search need not look farther.

@@ -51,9 +51,28 @@ TEST(SpareBuffersTest, AnAskTooLargeForEveryKeptBufferLeavesThemKept) {
   Drain();
   std::vector<Cell> small = WithCapacity(12);
   Cells::Give(small);
-  EXPECT_EQ(Cells::Take(13).capacity(), 0u);
-  EXPECT_EQ(Cells::Count(), 1u);
+  EXPECT_GE(Cells::Take(20).capacity(), 20u) << "a new buffer with the room asked for";
+  EXPECT_GE(Cells::Count(), 1u);
   EXPECT_EQ(Cells::Take(12).capacity(), 12u);
+}
+
+// Objects made one after another, none destroyed yet (a fight filling its fronts): the buffers come in
+// batches, so most of them are found kept rather than made one by one.
+TEST(SpareBuffersTest, AGrowingPopulationFindsMostOfItsBuffersKept) {
+  Drain();
+  constexpr int kPopulation = 400;
+  std::vector<std::vector<Cell>> held;
+  int foundNoneKept = 0;
+  for (int i = 0; i < kPopulation; ++i) {
+    foundNoneKept += Cells::Count() == 0;
+    held.push_back(Cells::Take(20));
+    ASSERT_GE(held.back().capacity(), 20u);
+  }
+  EXPECT_LT(foundNoneKept, kPopulation / 4);
+  for (std::vector<Cell>& buffer : held) Cells::Give(buffer);
+  const size_t kept = Cells::Count();
+  for (int i = 0; i < kPopulation; ++i) held[static_cast<size_t>(i)] = Cells::Take(20);
+  EXPECT_EQ(Cells::Count(), kept - kPopulation) << "the same population again: every buffer found kept";
 }
 
 TEST(SpareBuffersTest, WithoutASizeTheRoomiestComesFirst) {
@@ -65,7 +84,7 @@ TEST(SpareBuffersTest, WithoutASizeTheRoomiestComesFirst) {
   EXPECT_EQ(Cells::Take().capacity(), 64u);
   EXPECT_EQ(Cells::Take().capacity(), 16u);
   EXPECT_EQ(Cells::Take().capacity(), 2u);
-  EXPECT_EQ(Cells::Take().capacity(), 0u) << "none kept";
+  EXPECT_EQ(Cells::Count(), 0u);
 }
 
 TEST(SpareBuffersTest, ShortTextsHoldNothingWorthKeeping) {

@@ -64,11 +64,15 @@ float LargestSize() {
 
 // The warrior's engagement distance to an enemy: its own point against the enemy's point a quarter of the
 // enemy's size vector back from its pivot. Infinity passes the candidate over.
-float Engagement(Vec2 origin, GameObject& candidate) {
+// From where the candidate stands: the position a search hands its measure must be that one.
+float Engagement(Vec2 origin, GameObject& candidate, Vec2 position) {
   const Body* body = candidate.GetComponent<Body>();
   if (body == nullptr || body->isDead) return kInfinity;
-  const Vec2 point = candidate.transform()->position().xy() - body->size * 0.25f;
-  return (origin - point).Magnitude();
+  return (origin - (position - body->size * 0.25f)).Magnitude();
+}
+
+float Engagement(Vec2 origin, GameObject& candidate) {
+  return Engagement(origin, candidate, candidate.transform()->position().xy());
 }
 
 // The healer's sweep test: (P - S/4) - (Q + S/4) with S the other's size.
@@ -169,7 +173,7 @@ class SpatialIndexTest : public testing_support::SceneFixture {
         scanBest = candidate;
       }
     }
-    auto measure = [&](GameObject& candidate) { return Engagement(origin, candidate); };
+    auto measure = [&](GameObject& candidate, Vec2 at) { return Engagement(origin, candidate, at); };
     SpatialIndex& index = scene().SpatialIndexOf("Enemy");
     const SpatialIndex::Nearest nearest = within == kInfinity
                                               ? index.FindNearest(origin, LargestSize() / 4, measure)
@@ -237,7 +241,9 @@ TEST_F(SpatialIndexTest, TiesGoToTheFirstInTheTagOrderAndFollowItsChanges) {
   }
   SpatialIndex& index = scene().SpatialIndexOf("Enemy");
   auto nearest = [&] {
-    return index.FindNearest({0, 0}, 0, [](GameObject& candidate) { return Engagement({0, 0}, candidate); });
+    return index.FindNearest({0, 0}, 0, [](GameObject& candidate, Vec2 at) {
+      return Engagement({0, 0}, candidate, at);
+    });
   };
   EXPECT_EQ(nearest().object, enemies[0]);
   EXPECT_FLOAT_EQ(nearest().distance, 3);
@@ -262,7 +268,9 @@ TEST_F(SpatialIndexTest, FollowsTaggedChildrenWhenTheirParentMoves) {
   other->transform()->SetPosition({5, 0, 0});
   SpatialIndex& index = scene().SpatialIndexOf("Enemy");
   auto nearestTo = [&](Vec2 origin) {
-    return index.FindNearest(origin, 0, [&](GameObject& candidate) { return Engagement(origin, candidate); })
+    return index
+        .FindNearest(origin, 0,
+                     [&](GameObject& candidate, Vec2 at) { return Engagement(origin, candidate, at); })
         .object;
   };
   EXPECT_EQ(nearestTo({1, 0}), member);
@@ -289,8 +297,8 @@ TEST_F(SpatialIndexTest, ABoundTooSmallIsWarnedAbout) {
   GameObject* enemy = Create("enemy");
   enemy->SetTag("Enemy");
   enemy->AddComponent<Body>()->size = {4, -4};  // its point lies 1.4 units from its pivot
-  scene().SpatialIndexOf("Enemy").FindNearest({0, 5}, 0.1f, [](GameObject& candidate) {
-    return Engagement({0, 5}, candidate);
+  scene().SpatialIndexOf("Enemy").FindNearest({0, 5}, 0.1f, [](GameObject& candidate, Vec2 at) {
+    return Engagement({0, 5}, candidate, at);
   });
   EXPECT_TRUE(log.Contains("maxOffset", engine::LogLevel::Warning));
 }
@@ -311,10 +319,11 @@ TEST_F(SpatialIndexTest, SearchesAllocateNothingOnceWarm) {
     for (GameObject* enemy : enemies) Place(enemy);  // everything moves, so the grid is rebuilt
     for (int query = 0; query < 200; ++query) {
       const Vec2 origin = LatticePoint();
-      checksum += index
-                      .FindNearest(origin, LargestSize() / 4,
-                                   [&](GameObject& candidate) { return Engagement(origin, candidate); })
-                      .distance;
+      checksum +=
+          index
+              .FindNearest(origin, LargestSize() / 4,
+                           [&](GameObject& candidate, Vec2 at) { return Engagement(origin, candidate, at); })
+              .distance;
       index.FindWithin(origin, 2, LargestSize() / 2, within);
       checksum += static_cast<float>(within.size());
     }
