@@ -20,6 +20,12 @@ using testing_support::WarriorsAndEnemiesFixture;
 
 namespace {
 
+// A template's children: one picture of the given size, which the unit measures as its body.
+std::string Picture(float width, float height) {
+  return R"([{"name": "Body", "components": [{"type": "SpriteRenderer", "size": [)" + std::to_string(width) +
+         ", " + std::to_string(height) + "]}]}]";
+}
+
 class WarriorTest : public WarriorsAndEnemiesFixture {
  protected:
   // Removes every unit and marker and moves to a fresh frame, so that table cases do not meet.
@@ -150,15 +156,11 @@ TEST_F(WarriorTest, EngagementDistanceIsMeasuredBetweenQuarterBodyOffsets) {
 }
 
 TEST_F(WarriorTest, BodiesAreMeasuredFromTheirPicturesSoASwordStrikesAWideBossFromItsEdge) {
-  const auto picture = [](float width, float height) {
-    return R"([{"name": "Body", "components": [{"type": "SpriteRenderer", "size": [)" +
-           std::to_string(width) + ", " + std::to_string(height) + "]}]}]";
-  };
   // The sword (reach 1) stands at the edge of the boss's 3.6-wide picture: 1.8 between the pivots, but
   // only about 0.65 between the engagement points.
   EnemyController* boss =
-      MakeEnemy("enemy_sword_boss", {0, 0, 0}, R"(, "isBoss": true)", picture(3.6f, 3.6f), "Enemy_Boss");
-  WarriorController* sword = MakeWarrior("warrior_sword_common", {-1.8f, 0, 0}, "", picture(1, 1));
+      MakeEnemy("enemy_sword_boss", {0, 0, 0}, R"(, "isBoss": true)", Picture(3.6f, 3.6f), "Enemy_Boss");
+  WarriorController* sword = MakeWarrior("warrior_sword_common", {-1.8f, 0, 0}, "", Picture(1, 1));
   StepFrames(1);
   EXPECT_EQ(sword->WarriorSize, (Vec3{1, 1, 0}));
   EXPECT_FLOAT_EQ(boss->ThisEnemySize.x, 3.6f);
@@ -169,15 +171,11 @@ TEST_F(WarriorTest, BodiesAreMeasuredFromTheirPicturesSoASwordStrikesAWideBossFr
 }
 
 TEST_F(WarriorTest, ASwordPastABossFarSideStillStrikesItAndIsStruckBack) {
-  const auto picture = [](float width, float height) {
-    return R"([{"name": "Body", "components": [{"type": "SpriteRenderer", "size": [)" +
-           std::to_string(width) + ", " + std::to_string(height) + "]}]}]";
-  };
   // Pushed past the army, the boss has the sword at its right edge: the engagement points face away from
   // each other there (2.7 apart), the sides the two face each other by are 0.65 apart.
   EnemyController* boss =
-      MakeEnemy("enemy_sword_boss", {0, 0, 0}, R"(, "isBoss": true)", picture(3.6f, 3.6f), "Enemy_Boss");
-  WarriorController* sword = MakeWarrior("warrior_sword_common", {1.8f, 0, 0}, "", picture(1, 1));
+      MakeEnemy("enemy_sword_boss", {0, 0, 0}, R"(, "isBoss": true)", Picture(3.6f, 3.6f), "Enemy_Boss");
+  WarriorController* sword = MakeWarrior("warrior_sword_common", {1.8f, 0, 0}, "", Picture(1, 1));
   StepFrames(1);
   EXPECT_GT(sword->EngagementDistance(*boss->gameObject(), boss->ThisEnemySize), sword->actRange);
   EXPECT_LT(UnitCombat::ReachDistance(sword->transform()->position(), sword->WarriorSize,
